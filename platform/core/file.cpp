@@ -1,0 +1,193 @@
+// File access by path on POSIX file descriptors.
+#include "platform/core/file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <libgen.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+bool File::open(const std::string& path, FileMode mode) {
+  close();
+  if (path.empty()) return false;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case FileMode::Read: flags |= O_RDONLY; break;
+    case FileMode::ReadWrite: flags |= O_RDWR; break;
+    case FileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  if (mode != FileMode::Read && isReadOnlyFile(path)) {
+    errno = EACCES;
+    return false;
+  }
+  do {
+    fd_ = ::open(path.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t File::size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool File::seek(std::int64_t offset) {
+  return fd_ >= 0 && offset >= 0 && ::lseek(fd_, offset, SEEK_SET) == offset;
+}
+
+std::int64_t File::read(void* buffer, std::size_t n) {
+  if (fd_ < 0) return -1;
+  auto* p = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done ? static_cast<std::int64_t>(done) : -1;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::write(const void* buffer, std::size_t n) {
+  if (fd_ < 0) return -1;
+  const auto* p = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::write(fd_, p + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return done ? static_cast<std::int64_t>(done) : -1;
+    }
+    if (w == 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+bool File::truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, length) == 0; }
+
+bool File::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+bool File::close() {
+  if (fd_ < 0) return true;
+  int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::int64_t fileLength(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return st.st_size;
+}
+
+// --- AtomicFileWriter -------------------------------------------------------
+
+AtomicFileWriter::~AtomicFileWriter() { abort(); }
+
+bool AtomicFileWriter::open(const std::string& target) {
+  abort();
+  target_ = target;
+  written_ = 0;
+  failed_ = false;
+  std::vector<char> pattern(target.begin(), target.end());
+  const std::string suffix = ".new-XXXXXX";
+  pattern.insert(pattern.end(), suffix.begin(), suffix.end());
+  pattern.push_back('\0');
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  temp_ = pattern.data();
+  // Keep the permissions of the file being replaced.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0)
+    ::chmod(temp_.c_str(), st.st_mode & 07777);
+  else
+    ::chmod(temp_.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  if (!file_.open(temp_, FileMode::ReadWrite)) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::write(const void* buffer, std::size_t n) {
+  if (failed_ || !file_.isOpen()) return false;
+  if (file_.write(buffer, n) != static_cast<std::int64_t>(n)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += static_cast<std::int64_t>(n);
+  return true;
+}
+
+bool AtomicFileWriter::commit() {
+  if (failed_ || !file_.isOpen()) {
+    abort();
+    return false;
+  }
+  bool ok = file_.sync() && file_.size() == written_;
+  ok = file_.close() && ok;
+  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    abort();
+    return false;
+  }
+  temp_.clear();
+  // Make the rename itself durable.
+  std::vector<char> dir(target_.begin(), target_.end());
+  dir.push_back('\0');
+  int dfd = ::open(::dirname(dir.data()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void AtomicFileWriter::abort() {
+  file_.close();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+}  // namespace plat

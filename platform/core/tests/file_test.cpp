@@ -1,0 +1,68 @@
+// File access by path and whole-file rewrites.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/core/file.h"
+#include "platform/testsupport/tempdir.h"
+
+using namespace plat;
+using plat::testing::TempDir;
+using plat::testing::readText;
+using plat::testing::writeText;
+
+TEST(File, OpenModesAndReadOnlyAttribute) {
+  TempDir dir;
+  const std::string path = dir.file("a.bin");
+  File f;
+  EXPECT_FALSE(f.open(path, FileMode::ReadWrite)) << "ReadWrite never creates";
+  ASSERT_TRUE(f.open(path, FileMode::Create));
+  EXPECT_EQ(f.write("hello", 5), 5);
+  ASSERT_TRUE(f.seek(1));
+  char buf[8] = {};
+  EXPECT_EQ(f.read(buf, 8), 4);
+  EXPECT_STREQ(buf, "ello");
+  EXPECT_EQ(f.size(), 5);
+  EXPECT_TRUE(f.close());
+
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_TRUE(isReadOnlyFile(path));
+  EXPECT_FALSE(f.open(path, FileMode::ReadWrite)) << "no write bit means read-only, even for root";
+  EXPECT_FALSE(f.open(path, FileMode::Create));
+  EXPECT_TRUE(f.open(path, FileMode::Read));
+  EXPECT_FALSE(f.open(dir.path(), FileMode::Read)) << "a directory is not a file";
+}
+
+TEST(AtomicFileWriter, CommitReplacesAbortKeeps) {
+  TempDir dir;
+  const std::string path = dir.file("cat.rbf");
+  writeText(path, "old contents");
+  ::chmod(path.c_str(), 0640);
+  {
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.open(path));
+    ASSERT_TRUE(w.write("new", 3));
+    EXPECT_EQ(readText(path), "old contents") << "nothing changes before the commit";
+    // Destroyed without commit: the old file stays, no temporary is left.
+  }
+  EXPECT_EQ(readText(path), "old contents");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+  EXPECT_EQ(entries, 1);
+
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.open(path));
+  ASSERT_TRUE(w.write("new", 3));
+  ASSERT_TRUE(w.commit());
+  EXPECT_EQ(readText(path), "new");
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+TEST(AtomicFileWriter, FailsWhereTheDirectoryCannotBeWritten) {
+  AtomicFileWriter w;
+  EXPECT_FALSE(w.open("/nonexistent-dir/x.rbf"));
+  EXPECT_FALSE(w.write("x", 1));
+  EXPECT_FALSE(w.commit());
+}

@@ -1,0 +1,104 @@
+// Catalog files: create, test, count, read and write single records, and the
+// classification of a file by the version tag of its header record.
+#include <cstring>
+#include <string>
+
+#include "platform/core/fieldtext.h"
+#include "platform/core/file.h"
+#include "rbutils/rbutils.h"
+
+namespace {
+
+bool validName(const char* fileName) { return fileName && *fileName; }
+
+bool validRecord(std::int16_t recordNumber) {
+  return recordNumber >= 0 && recordNumber < MAX_CATALOG_RECORDS;
+}
+
+std::int64_t offsetOf(std::int16_t recordNumber) {
+  return static_cast<std::int64_t>(recordNumber) * TAPE_RECORD_SIZE;
+}
+
+void updateSongFormat(TAPE& tape, std::int16_t recordNumber, LABELPREFS& prefs) {
+  if (recordNumber > 0) prefs.songFormat = static_cast<std::int16_t>(tape.GetSongFormat(prefs));
+}
+
+}  // namespace
+
+std::int16_t CREATENEWFILE(const char* fileName) {
+  if (!validName(fileName)) return 0;
+  plat::File file;
+  if (!file.open(fileName, plat::FileMode::Create)) return 0;
+  return file.close() ? 1 : 0;
+}
+
+std::int16_t DOESFILEEXIST(const char* fileName) {
+  if (!validName(fileName)) return 0;
+  plat::File file;
+  return file.open(fileName, plat::FileMode::ReadWrite) ? 1 : 0;
+}
+
+std::int16_t GETTOTALTAPES(const char* fileName) {
+  if (!validName(fileName)) return 0;
+  plat::File file;
+  if (!file.open(fileName, plat::FileMode::ReadWrite)) return 0;
+  const std::int64_t records = file.size() / TAPE_RECORD_SIZE;
+  // Records beyond 32,767 cannot be addressed; a wrapped negative count would
+  // make every caller misbehave.
+  if (records < 0) return 0;
+  return records > MAX_CATALOG_RECORDS ? MAX_CATALOG_RECORDS : static_cast<std::int16_t>(records);
+}
+
+std::int16_t READTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                      LABELPREFS& prefs) {
+  if (!validRecord(recordNumber)) return 0;
+  std::int16_t result = 0;
+  plat::File file;
+  if (validName(fileName) && file.open(fileName, plat::FileMode::ReadWrite)) {
+    // Read into a scratch record so that a short read changes nothing.
+    unsigned char bytes[TAPE_RECORD_SIZE];
+    const std::int64_t offset = offsetOf(recordNumber);
+    if (offset + TAPE_RECORD_SIZE <= file.size() && file.seek(offset) &&
+        file.read(bytes, sizeof bytes) == TAPE_RECORD_SIZE) {
+      std::memcpy(static_cast<void*>(&tape), bytes, sizeof bytes);
+      result = 1;
+    }
+  }
+  updateSongFormat(tape, recordNumber, prefs);
+  return result;
+}
+
+std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                       LABELPREFS& prefs) {
+  if (!validRecord(recordNumber)) return 0;
+  std::int16_t result = 0;
+  plat::File file;
+  if (validName(fileName) && file.open(fileName, plat::FileMode::ReadWrite)) {
+    const std::int64_t length = file.size();
+    const std::int64_t offset = offsetOf(recordNumber);
+    // A record is written over an existing one or appended right behind the
+    // last whole record; a gap would leave bytes that are no tape.
+    const std::int64_t appendAt = (length / TAPE_RECORD_SIZE) * TAPE_RECORD_SIZE;
+    if (length >= 0 && offset <= appendAt && file.seek(offset)) {
+      const std::int64_t done = file.write(&tape, TAPE_RECORD_SIZE);
+      if (done == TAPE_RECORD_SIZE) {
+        result = file.close() ? 1 : 0;
+      } else if (offset + TAPE_RECORD_SIZE > length) {
+        // A failed append leaves no partial record behind.
+        file.truncate(length);
+      }
+    }
+  }
+  updateSongFormat(tape, recordNumber, prefs);
+  return result;
+}
+
+CATALOGKIND CLASSIFYCATALOG(const TAPE& header) {
+  const char* tag = header.date;
+  const std::size_t n = plat::fieldLength(tag, sizeof header.date);
+  auto is = [&](const char* known) { return n == std::strlen(known) && std::memcmp(tag, known, n) == 0; };
+  if (is(CURRENT_VERSION_TAG)) return CATALOG_CURRENT;
+  if (is(VERSION_TAG_GEN1) || is(VERSION_TAG_GEN2)) return CATALOG_NEEDS_CONVERSION;
+  if (n > 0 && ((tag[0] >= '0' && tag[0] <= '9') || tag[0] == '?')) return CATALOG_HEADERLESS;
+  return CATALOG_UNKNOWN;
+}

@@ -1,0 +1,82 @@
+// rbutils: catalog files, the quality text table and the date functions that
+// the program and the label library share.
+//
+// A catalog file (".rbf") is an array of 1,819-byte TAPE records: record n at
+// byte n * 1,819, the count is the length / 1,819 (a partial last record is
+// not a record), record 0 is the header that carries the version tag in its
+// date field and the owner's personal data. Record numbers are 16-bit: a file
+// holds at most 32,767 records (0 to 32,766).
+//
+// Every operation opens the file, does its one step and closes it again.
+#pragma once
+
+#include <cstdint>
+
+#include "rbtape/rbtape.h"
+
+// --- catalog file -------------------------------------------------------------
+
+constexpr std::int32_t TAPE_RECORD_SIZE = 1819;
+constexpr std::int16_t MAX_CATALOG_RECORDS = 32767;
+
+// Creates the file, or truncates an existing one to length 0. 1, or 0 when it
+// cannot be created.
+std::int16_t CREATENEWFILE(const char* fileName);
+// 1 when the file can be opened for reading and writing; a read-only file
+// (no write permission bit) counts as missing.
+std::int16_t DOESFILEEXIST(const char* fileName);
+// The number of records, header included; 0 when the file cannot be opened.
+std::int16_t GETTOTALTAPES(const char* fileName);
+// Read or write one record. 1 on success; 0 when the file cannot be opened,
+// the record number lies outside 0 to 32,766, the record lies beyond the end
+// (for a write: beyond the append position), or fewer than 1,819 bytes were
+// read or written. A failed read leaves the record exactly as it was; a failed
+// append leaves the file at its old length. For a record number above 0 the
+// preferences' songFormat becomes TAPE::GetSongFormat of the record.
+std::int16_t READTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                      LABELPREFS& prefs);
+std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                       LABELPREFS& prefs);
+
+// --- header record and version tags -----------------------------------------
+
+// The tag every writer of a header record writes.
+constexpr const char CURRENT_VERSION_TAG[] = "vizar100";
+// Older generations with a header record, whose tapes need converting.
+constexpr const char VERSION_TAG_GEN1[] = "zizez002";
+constexpr const char VERSION_TAG_GEN2[] = "direr010";
+
+enum CATALOGKIND : std::int16_t {
+  CATALOG_CURRENT = 0,           // "vizar100": records are used as they are
+  CATALOG_NEEDS_CONVERSION = 1,  // "zizez002" or "direr010": convert every record
+  CATALOG_HEADERLESS = 2,        // record 0 is a tape (date begins with a digit or '?')
+  CATALOG_UNKNOWN = 3,           // not a catalog this program knows
+};
+
+// Classifies a catalog by the date field of its record 0. Every reader of the
+// tag uses this one function.
+CATALOGKIND CLASSIFYCATALOG(const TAPE& header);
+
+// Header fields that hold the owner's personal data.
+enum PERSONALSLOT : int { PERSONAL_NAME = 0, PERSONAL_CITY = 1, PERSONAL_STATE = 2,
+                          PERSONAL_ZIP = 3, PERSONAL_PHONE1 = 4, PERSONAL_PHONE2 = 5 };
+
+// --- quality text table ---------------------------------------------------------
+
+// (Its layout, QUALITY_GRADES and the slot sizes, is in rbtape.h, beside its reader.)
+// Frees the block the handle names (when not null), allocates a new zero-filled
+// block of 9,450 bytes into the handle and writes the 45 grade texts into it.
+// When the memory cannot be had the handle is null and the result 0; else 1.
+std::int16_t FILLQUALITYSTRINGS(plat::BlockHandle& qualityTable);
+
+// --- dates ------------------------------------------------------------------------
+
+// Today's date in the stored form (year, month, day: "19960307").
+char* TODAYSDATE(char* buffer);
+std::int32_t TOJULIAN(std::int16_t month, std::int16_t day, std::int16_t year);
+void FROMJULIAN(std::int32_t dayNumber, std::int16_t& month, std::int16_t& day, std::int16_t& year);
+int DAYOFWEEK(std::int32_t dayNumber);
+// The older long form of a typed date "month/day/year" (two-digit year);
+// writes NULs into the text where it splits it. The result stays valid until
+// the next call on the same thread.
+char* LONGDATE(char* text);
