@@ -1,5 +1,5 @@
-// rbtape: the tape record TAPE, its song slots and fonts, and the label
-// preferences record that every deliverable shares.
+// rbtape: the tape record TAPE, its song slots and fonts, and the records that
+// every deliverable shares: the label preferences and the jam code.
 //
 // The same 1,819 bytes are the record in memory, one record of a catalog file
 // and the payload of the tape clipboard block, so the layout is a file format:
@@ -71,6 +71,26 @@ constexpr int QUALITY_GRADES = 15;
 constexpr int QUALITY_TEXT_SLOT = 210;
 constexpr int QUALITY_GRADE_SIZE = 3 * QUALITY_TEXT_SLOT;
 constexpr int QUALITY_TABLE_SIZE = QUALITY_GRADES * QUALITY_GRADE_SIZE;  // 9,450
+
+// One jam code: a user-defined mark printed with a song title on the label.
+// JamCodeTable is a movable block of these: record 0 stands for no jam code,
+// records 1 to LABELPREFS.jamCodeCount are the codes, and while fewer than
+// MAX_JAM_CODES are defined an all-zero record follows the last one.
+struct JAMCODE {
+  char codeName[33];    // at most 32 characters; an empty name ends the codes
+  char symbolFace[32];  // at most 31 characters, or SONGTITLE_FONT_FACE
+  char symbolText[33];  // at most 32 characters; may be empty
+  char description[128];
+  std::int16_t excludeFromSearch;  // 1: left out of song searches and song-title lists
+  std::int16_t precedesSong;       // 1: symbol before the title, 0: after it
+  std::int16_t songOnNextLine;     // 1: the title goes on the line after the symbol
+  std::int16_t symbolWeight;       // 400 normal, 700 bold; 0 counts as 400
+  std::int16_t symbolItalic;
+  std::int16_t superscript;      // 1: symbol at half height
+  std::int16_t symbolWidth;      // measured by the label library; never stored
+  std::int16_t blankLineBefore;  // 1: a blank line before the song
+  std::int16_t symbolPadding;    // 1: one blank before and after the symbol
+};
 
 // Tape arrangements.
 enum : std::int16_t {
@@ -234,3 +254,24 @@ static_assert(offsetof(TAPE, deleted) == 1787);
 static_assert(offsetof(TAPE, spare3) == 1789);
 static_assert(offsetof(TAPE, spare4) == 1791);
 static_assert(offsetof(TAPE, dateSetFrontSize) == 1817);
+
+static_assert(sizeof(JAMCODE) == 244);
+static_assert(offsetof(JAMCODE, codeName) == 0);
+static_assert(offsetof(JAMCODE, symbolFace) == 33);
+static_assert(offsetof(JAMCODE, symbolText) == 65);
+static_assert(offsetof(JAMCODE, description) == 98);
+static_assert(offsetof(JAMCODE, excludeFromSearch) == 226);
+static_assert(offsetof(JAMCODE, precedesSong) == 228);
+static_assert(offsetof(JAMCODE, songOnNextLine) == 230);
+static_assert(offsetof(JAMCODE, symbolWeight) == 232);
+static_assert(offsetof(JAMCODE, symbolItalic) == 234);
+static_assert(offsetof(JAMCODE, superscript) == 236);
+static_assert(offsetof(JAMCODE, symbolWidth) == 238);
+static_assert(offsetof(JAMCODE, blankLineBefore) == 240);
+static_assert(offsetof(JAMCODE, symbolPadding) == 242);
+
+constexpr int NO_JAM_CODE = 0;     // record 0: a song without jam code
+constexpr int MAX_JAM_CODES = 32;  // settings keys 1 to 32
+// Records 0 to MAX_JAM_CODES: with every code defined there is no zero record.
+constexpr int MAX_JAM_CODE_RECORDS = MAX_JAM_CODES + 1;
+inline constexpr char SONGTITLE_FONT_FACE[] = "*Songtitle Font*";  // the tape's song-title font

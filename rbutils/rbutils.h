@@ -10,6 +10,7 @@
 // Every operation opens the file, does its one step and closes it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rbtape/rbtape.h"
