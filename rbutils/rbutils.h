@@ -15,6 +15,10 @@
 
 #include "rbtape/rbtape.h"
 
+class TWindow;
+class TListBox;
+class TFont;
+
 // --- catalog file -------------------------------------------------------------
 
 constexpr std::int32_t TAPE_RECORD_SIZE = 1819;
@@ -81,3 +85,62 @@ int DAYOFWEEK(std::int32_t dayNumber);
 // writes NULs into the text where it splits it. The result stays valid until
 // the next call on the same thread.
 char* LONGDATE(char* text);
+
+// --- list lines and column layouts -------------------------------------------------
+
+// One column of a tape list's layout.
+struct LISTDATA {
+  // The column's text while a line is built; afterwards it points into the
+  // TAPE for artist and location columns and is null for every other column.
+  const char* text;
+  std::int16_t columnType;  // 0 to 9 (COLUMN_ARTIST ... COLUMN_NONE); -1 unset
+  std::int16_t width;       // width in characters, from the column table
+};
+
+enum : std::int16_t {
+  COLUMN_ARTIST = 0, COLUMN_DATE, COLUMN_LOCATION, COLUMN_SOURCE, COLUMN_FORMAT,
+  COLUMN_GENERATION, COLUMN_QUALITY, COLUMN_TAPES, COLUMN_TIMES, COLUMN_NONE,
+  COLUMN_TYPES = 10,
+};
+
+// List kinds: 0 the main tape list, 1 song search, 2 multi-song search, 3 data search.
+constexpr int LIST_COLUMNS_MAX = 6;
+
+// Name and width of a column type; the empty text and 0 outside 0 to 9.
+const char* COLUMNNAME(int columnType);
+std::int16_t COLUMNWIDTH(int columnType);
+// The settings section of a list kind ("MainListBox" ...; "" for any other kind).
+const char* LISTSECTION(int listKind);
+
+// Reads a list kind's layout from the settings and stores it back in full;
+// returns the number of columns (6 for the main list, 3 for result lists).
+std::int16_t FILLALISTSTRUCTURE(LISTDATA* layout, std::int16_t listKind);
+// Writes each column's name to its "Column%d" key and sets its width; an
+// unset or unknown column is stored as "[*None*]". Returns the number of columns.
+std::int16_t SAVEALISTSTRUCTURE(LISTDATA* layout, std::int16_t listKind);
+
+enum : std::int16_t { LISTENTRY_ADD = 0, LISTENTRY_INSERT = 1, LISTENTRY_MEASURE = 2 };
+
+// Builds the line of a tape from the first n columns of the layout and adds it
+// to the list box (mode 0), inserts it at insertPosition (mode 1) or only
+// measures it (any other mode). Pads the tape's artist to 20 and location to 41
+// characters in place, and repairs out-of-range lengths and grades. Returns
+// the line's width in pixels in the given font.
+int WRITELISTENTRY(std::int16_t columns, std::int16_t mode, LISTDATA* layout, TAPE& tape,
+                   std::int16_t insertPosition, TListBox& listBox, plat::BlockHandle& qualityTable,
+                   std::int16_t qualityScale, TFont& font, char dateSeparator);
+
+// --- small functions ------------------------------------------------------------------
+
+// The system's trimming: cuts trailing blanks and control characters. The
+// second form trims a record field of the given width (a full title has no
+// terminator). Both return 0.
+std::int16_t SHORTNAME(char* text);
+std::int16_t SHORTNAME(char* text, std::size_t width);
+
+// A message box without owner, with an OK button; returns its result.
+int ASSERT(const char* message, const char* caption);
+
+// Adds the delimiter choices to the combo box with that id in the dialog:
+// "TAB" first for the export dialog's combo 197, then 94 one-character texts.
+void FILLCOMBOALPHACHARACTERS(TWindow& dialog, int& controlId);

@@ -1,0 +1,29 @@
+// String collation for Windows-1252 texts.
+//
+// Lists and the catalog sort compare texts in dictionary order, not byte order,
+// and the order must be the same on every machine: it comes from our own table,
+// never from the system locale. Blanks and punctuation come first, then digits,
+// then letters alphabetically; an accented letter sorts beside its base letter
+// (e, é, f), æ and œ are letters of their own after a and o, and þ follows z.
+//
+// Comparison is by levels: the letters decide first, then the accents, then
+// (in the case-sensitive compare only) the case, a lower-case letter just before
+// its upper-case one. So "abc" < "Abc" < "abd", and "éa" < "ez".
+//
+// Texts are NUL-terminated; a null pointer compares as the empty text.
+#pragma once
+
+namespace plat {
+
+// Case-sensitive: <0, 0 (only for identical texts) or >0.
+int compareCollated(const char* a, const char* b);
+
+// Ignores case (accents still count): 0 for texts that differ only in case.
+int compareCollatedNoCase(const char* a, const char* b);
+
+// Case mapping of the Windows-1252 letters (ASCII, À to Þ, Š, Œ, Ž, Ÿ); every
+// other byte maps to itself (ß, ª, º and µ have no upper-case form here).
+char upperCase1252(char c);
+char lowerCase1252(char c);
+
+}  // namespace plat

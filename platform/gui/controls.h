@@ -1,0 +1,183 @@
+// Controls: TControl, the list box TListBox and the combo box TComboBox.
+//
+// List and combo boxes hold Windows-1252 lines with a 32-bit item datum each,
+// addressed by index from 0. They behave as the old controls did where the
+// code relies on it:
+// - A sorted control keeps its lines in compareCollatedNoCase order; AddString
+//   puts a line after the lines that compare equal to it. InsertString puts a
+//   line where it is told, sorted or not.
+// - FindString (prefix) and FindExactString (whole line) ignore case, start
+//   with the line after startAfter (-1 or any index out of range: the first
+//   line), wrap round and end with startAfter itself; -1 when nothing matches.
+// - Changing the selection from code sends no notification; the user's
+//   selection does. Setting a combo box's edit text, from code too, sends
+//   CBN_EDITCHANGE.
+// - Reading a line takes a buffer and, in the bounded form, its size.
+// Notifications go to the handler the owner sets; a list box sends them only
+// with LBS_NOTIFY, a combo box always.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/gui/window.h"
+
+// List box styles.
+inline constexpr unsigned LBS_NOTIFY = 0x0001;
+inline constexpr unsigned LBS_SORT = 0x0002;
+// Combo box styles: an edit field with a drop-down list, or a drop-down list only.
+inline constexpr unsigned CBS_DROPDOWN = 0x0002;
+inline constexpr unsigned CBS_DROPDOWNLIST = 0x0003;
+inline constexpr unsigned CBS_SORT = 0x0100;
+
+// Notification codes.
+inline constexpr int LBN_SELCHANGE = 1;
+inline constexpr int LBN_DBLCLK = 2;
+inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int CBN_EDITCHANGE = 5;
+
+inline constexpr int LB_ERR = -1;
+inline constexpr int CB_ERR = -1;
+
+class TControl : public TWindow {
+ public:
+  using NotifyHandler = std::function<void(int notifyCode)>;
+
+  // The handler may delete the control.
+  void SetNotifyHandler(NotifyHandler handler);
+  unsigned GetStyle() const { return style_; }
+
+ protected:
+  // The widget is made by the derived class with the parent's widget as its
+  // Qt parent; it is placed at x, y (pixels, in the parent) with size w, h.
+  TControl(QWidget* widget, TWindow* parent, int id, int x, int y, int w, int h, unsigned style);
+  void SendNotify(int notifyCode);
+
+ private:
+  NotifyHandler handler_;
+  unsigned style_;
+};
+
+namespace plat {
+
+class LineModel;
+
+// What list boxes and combo boxes share: their lines.
+class ListControl : public TControl {
+ public:
+  ~ListControl() override;
+
+  // Index of the new line, or -1.
+  int AddString(const char* text);
+  // index -1 appends; an index beyond the count gives -1.
+  int InsertString(const char* text, int index);
+  // The number of lines left, or -1 for an index out of range.
+  int DeleteString(int index);
+  void ClearList();
+  int GetCount() const;
+
+  virtual int GetSelIndex() const = 0;  // -1: none
+  // -1 clears the selection; returns the index selected, or -1 (also for -1).
+  virtual int SetSelIndex(int index) = 0;
+
+  // Copies the whole line and a terminator (the buffer must hold
+  // GetStringLen + 1 bytes); returns its length, or -1 for a bad index.
+  int GetString(char* buffer, int index) const;
+  // Copies at most maxChars - 1 bytes and a terminator; returns the bytes copied.
+  int GetString(char* buffer, int index, int maxChars) const;
+  int GetStringLen(int index) const;
+
+  int FindString(int startAfter, const char* prefix) const;
+  int FindExactString(int startAfter, const char* text) const;
+
+  // 0, or -1 for a bad index.
+  int SetItemData(int index, std::uint32_t data);
+  // 0xFFFFFFFF (LB_ERR) for a bad index.
+  std::uint32_t GetItemData(int index) const;
+
+ protected:
+  ListControl(QWidget* widget, TWindow* parent, int id, int x, int y, int w, int h,
+              unsigned style, bool sorted);
+  LineModel& model() const { return *model_; }
+
+  // Marks a change made from code: selection changes it causes are not notified.
+  class CodeChange {
+   public:
+    explicit CodeChange(ListControl& control) : control_(control) { ++control_.codeChanges_; }
+    ~CodeChange() { --control_.codeChanges_; }
+    CodeChange(const CodeChange&) = delete;
+    CodeChange& operator=(const CodeChange&) = delete;
+
+   private:
+    ListControl& control_;
+  };
+  bool changingFromCode() const { return codeChanges_ > 0; }
+
+  // Qt moves the selection off a deleted line onto a neighbour; the old
+  // controls were left without one. Called inside a CodeChange.
+  virtual void dropSelection() = 0;
+
+ private:
+  int find(int startAfter, const char* text, bool wholeLine) const;
+
+  std::unique_ptr<LineModel> model_;
+  bool sorted_;
+  int codeChanges_ = 0;
+};
+
+}  // namespace plat
+
+class TListBox : public plat::ListControl {
+ public:
+  TListBox(TWindow* parent, int id, int x, int y, int w, int h, unsigned style = 0);
+  ~TListBox() override;
+
+  int GetSelIndex() const override;
+  int SetSelIndex(int index) override;
+
+  // The width in pixels the lines can be scrolled across (0: the box's width).
+  void SetHorizontalExtent(int extent);
+  int GetHorizontalExtent() const;
+
+  // The first visible line (0 when empty); SetTopIndex gives 0, or -1 for a bad index.
+  int GetTopIndex() const;
+  int SetTopIndex(int index);
+
+  // Rows are as high as the font's cell.
+  void SetFont(const TFont& font) override;
+
+ private:
+  void dropSelection() override;
+  void updateItemSize();
+  int extent_ = 0;
+};
+
+class TComboBox : public plat::ListControl {
+ public:
+  // h is the height with the list dropped, as in the old dialogs; the closed
+  // box takes the height its font needs.
+  TComboBox(TWindow* parent, int id, int x, int y, int w, int h, unsigned style = CBS_DROPDOWN);
+  ~TComboBox() override;
+
+  int GetSelIndex() const override;
+  // Selecting shows the line in the edit field; -1 (or an index out of range)
+  // clears both the selection and the edit field.
+  int SetSelIndex(int index) override;
+
+  // Most bytes the user can type into the edit field (0: no limit).
+  void SetTextLimit(int maxBytes);
+
+ protected:
+  // The edit field's text; for a drop-down list, the selected line (SetText
+  // does nothing there: it has no edit field).
+  std::string readText() const override;
+  void writeText(const std::string& text) override;
+
+  void dropSelection() override;
+
+ private:
+  int lastIndex_ = -1;         // the selection as last seen, to tell its changes apart
+  int indexBeforeInsert_ = -1;
+  std::string textBeforeChange_;  // the edit field before lines come or go
+};

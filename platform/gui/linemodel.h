@@ -1,0 +1,59 @@
+// The model behind list boxes and combo boxes: the lines as Windows-1252 bytes
+// with their item data. No per-line widget exists and nothing is measured per
+// line: every row reports the one size the control sets.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QSize>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class LineModel : public QAbstractListModel {
+ public:
+  struct Line {
+    std::string text;
+    std::uint32_t data = 0;
+  };
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  int count() const { return count_; }
+  // row must be below count().
+  const Line& line(int row) const { return *slot(row); }
+  void setData(int row, std::uint32_t data) { slot(row)->data = data; }
+
+  // The row after the last line that does not sort behind text.
+  int upperBound(const std::string& text, int (*compare)(const char*, const char*)) const;
+
+  void insertLine(int row, std::string text);
+  void removeLine(int row);
+  void clearLines();
+
+  // The size every row reports (an invalid size: none, the view measures).
+  void setItemSize(QSize size);
+
+ private:
+  Line*& slot(int row) const;
+  void locate(int row, std::size_t& block, int& offset) const;
+
+  // The lines stay where they were made; the rows are pointers to them, kept
+  // in blocks of a few hundred, so an insert into a sorted list of 32,767
+  // lines moves a few pointers, not the whole list.
+  std::deque<Line> pool_;
+  std::vector<Line*> unused_;  // lines of deleted rows, for reuse
+  mutable std::vector<std::vector<Line*>> blocks_;
+  int count_ = 0;
+  // Where the last lookup ended, so that reading the rows in order is cheap.
+  mutable std::size_t cachedBlock_ = 0;
+  mutable int cachedStart_ = 0;
+  QSize itemSize_;
+};
+
+}  // namespace plat

@@ -1,0 +1,101 @@
+// TFont: the height rule by measurement, extents, and face resolution.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <string>
+
+#include "platform/gui/application.h"
+#include "platform/gui/font.h"
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override { plat::ensureTestApplication(); }
+  static int cell(const TFont& font) { return QFontMetrics(font.qfont()).height(); }
+};
+
+TEST_F(FontTest, HeightRule) {
+  for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+    for (int height : {8, 13, 20, 37, 96}) {
+      SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+      const TFont cellSized(face, height);
+      const TFont charSized(face, -height);
+      EXPECT_NEAR(cell(cellSized), height, 1);
+      // A character height leaves the internal leading on top: a larger cell.
+      EXPECT_GT(cell(charSized), cell(cellSized));
+
+      TEXTMETRIC tm;
+      charSized.GetTextMetrics(tm);
+      EXPECT_EQ(tm.tmHeight, cell(charSized));
+      EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+      EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, height, 1);  // the character height
+      EXPECT_GT(tm.tmAveCharWidth, 0);
+      EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    }
+  }
+  const TFont byDefault("Arial", 0);
+  EXPECT_GT(cell(byDefault), 10);
+  EXPECT_LT(cell(byDefault), 30);
+}
+
+TEST_F(FontTest, ExtentsCountBlanksAndBytes) {
+  const TFont font("Arial", -16);
+  const TSize x = font.GetTextExtent("x", 1);
+  EXPECT_GT(x.cx, 0);
+  EXPECT_EQ(x.cy, cell(font));
+  EXPECT_GT(font.GetTextExtent("  x", 3).cx, x.cx);
+  EXPECT_GT(font.GetTextExtent("x  ", 3).cx, x.cx);
+  EXPECT_EQ(font.GetTextExtent("xxxx", 2).cx, font.GetTextExtent("xx", 2).cx);
+  EXPECT_EQ(font.GetTextExtent("\xE9", 1).cx,
+            QFontMetrics(font.qfont()).horizontalAdvance(QString::fromUtf8("\xC3\xA9")));
+  EXPECT_EQ(font.GetTextExtent("", 0).cx, 0);
+  EXPECT_EQ(font.GetTextExtent(nullptr, 5).cx, 0);
+  EXPECT_EQ(font.GetTextExtent(nullptr, 5).cy, cell(font));
+}
+
+TEST_F(FontTest, ClassicFacesResolveToMetricCompatibleFonts) {
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(QFontInfo(TFont(c.face, 20).qfont()).family().startsWith(c.family))
+        << c.face << " -> " << QFontInfo(TFont(c.face, 20).qfont()).family().toStdString();
+
+  const TFont missing("No Such Face Anywhere", 20);
+  EXPECT_FALSE(QFontInfo(missing.qfont()).family().isEmpty());
+  EXPECT_NEAR(cell(missing), 20, 1);
+  EXPECT_GT(missing.GetTextExtent("x", 1).cx, 0);
+}
+
+TEST_F(FontTest, StyleReachesTheFont) {
+  const TFont font("Arial", 20, FW_BOLD, true, true, 1800, SYMBOL_CHARSET);
+  EXPECT_TRUE(QFontInfo(font.qfont()).bold());
+  EXPECT_TRUE(QFontInfo(font.qfont()).italic());
+  EXPECT_TRUE(font.qfont().underline());
+  EXPECT_EQ(font.GetEscapement(), 1800);
+  EXPECT_EQ(font.GetCharSet(), SYMBOL_CHARSET);
+  EXPECT_FALSE(QFontInfo(TFont("Arial", 20, FW_DONTCARE).qfont()).bold());
+
+  const TFont copy = font;
+  EXPECT_STREQ(copy.GetFaceName(), "Arial");
+  EXPECT_EQ(copy.GetHeight(), 20);
+  EXPECT_EQ(copy.qfont(), font.qfont());
+}
+
+TEST_F(FontTest, FaceIsReadWithinItsField) {
+  struct {
+    char face[LF_FACESIZE];
+    char after[8];
+  } record;
+  std::fill(std::begin(record.face), std::end(record.face), 'A');  // no terminator
+  std::fill(std::begin(record.after), std::end(record.after), 'Z');
+  const TFont font(record.face, 12);
+  EXPECT_EQ(std::string(font.GetFaceName()), std::string(LF_FACESIZE, 'A'));
+}
