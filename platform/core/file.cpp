@@ -2,6 +2,7 @@
 #include "platform/core/file.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <fcntl.h>
 #include <libgen.h>
@@ -125,10 +126,16 @@ AtomicFileWriter::~AtomicFileWriter() { abort(); }
 
 bool AtomicFileWriter::open(const std::string& target) {
   abort();
+  // Through a symbolic link the file it names is replaced, not the link.
   target_ = target;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    auto resolved = std::filesystem::weakly_canonical(target, ec);
+    if (!ec) target_ = resolved.string();
+  }
   written_ = 0;
   failed_ = false;
-  std::vector<char> pattern(target.begin(), target.end());
+  std::vector<char> pattern(target_.begin(), target_.end());
   const std::string suffix = ".new-XXXXXX";
   pattern.insert(pattern.end(), suffix.begin(), suffix.end());
   pattern.push_back('\0');
@@ -138,7 +145,7 @@ bool AtomicFileWriter::open(const std::string& target) {
   temp_ = pattern.data();
   // Keep the permissions of the file being replaced.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0)
+  if (::stat(target_.c_str(), &st) == 0)
     ::chmod(temp_.c_str(), st.st_mode & 07777);
   else
     ::chmod(temp_.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());

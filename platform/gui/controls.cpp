@@ -2,15 +2,19 @@
 // TComboBox on Qt item views.
 #include "platform/gui/controls.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/collate.h"
 #include "platform/gui/font.h"
@@ -40,11 +44,65 @@ TControl::TControl(QWidget* widget, TWindow* parent, int id, int x, int y, int w
 void TControl::SetNotifyHandler(NotifyHandler handler) { handler_ = std::move(handler); }
 
 void TControl::SendNotify(int notifyCode) {
-  if (!handler_) return;
+  plat::NotificationScope scope(widget());
+  if (!handler_) {
+    if (TWindow* parent = GetParent()) parent->EvCommand(GetId(), notifyCode);
+    return;
+  }
   // A copy: the handler may replace itself or delete this control.
   NotifyHandler handler = handler_;
-  plat::NotificationScope scope;
   handler(notifyCode);
+}
+
+namespace {
+
+// The controls that tell about the focus, by widget. One listener serves
+// them all, so that the control losing the focus hears it before the one
+// gaining it, as with the old controls.
+struct FocusListener {
+  TControl* control;
+  QPointer<QObject> context;  // gone once the control's widget goes
+  int setCode;
+  int killCode;
+};
+
+std::unordered_map<const QWidget*, FocusListener>& focusListeners() {
+  static std::unordered_map<const QWidget*, FocusListener> listeners;
+  return listeners;
+}
+
+// The listening control that holds the widget, if any.
+const FocusListener* listenerOf(const QWidget* w) {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    const auto it = focusListeners().find(w);
+    if (it != focusListeners().end() && it->second.context) return &it->second;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TControl::notifyFocus(int setCode, int killCode) {
+  static const bool listening = [] {
+    QObject::connect(qApp, &QApplication::focusChanged, [](QWidget* before, QWidget* now) {
+      const FocusListener* from = listenerOf(before);
+      const FocusListener* to = listenerOf(now);
+      if (from == to) return;
+      // Copies: a handler may delete controls and so change the table.
+      const std::optional<FocusListener> gaining = to ? std::optional(*to) : std::nullopt;
+      if (from) {
+        const FocusListener losing = *from;
+        losing.control->SendNotify(losing.killCode);
+      }
+      if (gaining && gaining->context) gaining->control->SendNotify(gaining->setCode);
+    });
+    return true;
+  }();
+  (void)listening;
+  const QWidget* self = widget();
+  if (!self) return;
+  focusListeners()[self] = {this, connectionContext(), setCode, killCode};
+  QObject::connect(connectionContext(), &QObject::destroyed, [self] { focusListeners().erase(self); });
 }
 
 // --- ListControl ------------------------------------------------------------
@@ -172,6 +230,7 @@ TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, unsigned
   QObject::connect(view, &QAbstractItemView::doubleClicked, connectionContext(), [this] {
     if (GetStyle() & LBS_NOTIFY) SendNotify(LBN_DBLCLK);
   });
+  notifyFocus(LBN_SETFOCUS, LBN_KILLFOCUS);
 }
 
 TListBox::~TListBox() { destroyWidget(); }
@@ -269,6 +328,8 @@ TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, unsign
       SendNotify(CBN_EDITCHANGE);
     });
   }
+
+  notifyFocus(CBN_SETFOCUS, CBN_KILLFOCUS);
 
   // Qt selects the first line put into an empty combo box; the old one did not.
   // (The model outlives a widget that Qt deletes with its parent: hence the checks.)

@@ -13,8 +13,10 @@
 //   selection does. Setting a combo box's edit text, from code too, sends
 //   CBN_EDITCHANGE.
 // - Reading a line takes a buffer and, in the bounded form, its size.
-// Notifications go to the handler the owner sets; a list box sends them only
-// with LBS_NOTIFY, a combo box always.
+// Notifications go to the handler the owner sets, or else to the parent's
+// response table (TWindow::EvCommand); a list box sends its selection
+// notifications only with LBS_NOTIFY, a combo box always. Both tell when the
+// keyboard focus comes and goes (LBN_SETFOCUS ..., CBN_SETFOCUS ...).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,11 @@ inline constexpr unsigned CBS_SORT = 0x0100;
 // Notification codes.
 inline constexpr int LBN_SELCHANGE = 1;
 inline constexpr int LBN_DBLCLK = 2;
+inline constexpr int LBN_SETFOCUS = 4;
+inline constexpr int LBN_KILLFOCUS = 5;
 inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int CBN_SETFOCUS = 3;
+inline constexpr int CBN_KILLFOCUS = 4;
 inline constexpr int CBN_EDITCHANGE = 5;
 
 inline constexpr int LB_ERR = -1;
@@ -44,7 +50,8 @@ class TControl : public TWindow {
  public:
   using NotifyHandler = std::function<void(int notifyCode)>;
 
-  // The handler may delete the control.
+  // The handler takes the notifications in place of the parent's table; it
+  // may delete the control. An empty handler gives them back to the parent.
   void SetNotifyHandler(NotifyHandler handler);
   unsigned GetStyle() const { return style_; }
 
@@ -53,6 +60,10 @@ class TControl : public TWindow {
   // Qt parent; it is placed at x, y (pixels, in the parent) with size w, h.
   TControl(QWidget* widget, TWindow* parent, int id, int x, int y, int w, int h, unsigned style);
   void SendNotify(int notifyCode);
+  // Sends setCode when the keyboard focus comes into the control (its widget
+  // or one inside it) and killCode when it leaves.
+  void notifyFocus(int setCode, int killCode);
+  bool isControl() const override { return true; }
 
  private:
   NotifyHandler handler_;

@@ -1,10 +1,19 @@
-// The application object of the tests (library platform_gui_testing, which
-// only tests link).
-#include <QApplication>
+// The application object of the tests and what they do in place of the user
+// (library platform_gui_testing, which only tests link).
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cstdlib>
 
 #include "platform/gui/application.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/testing.h"
+#include "platform/gui/window.h"
 
 namespace plat {
 
@@ -17,7 +26,73 @@ void ensureTestApplication() {
   // Never destroyed: tearing Qt down from a static destructor at exit can run
   // after Qt's own statics are gone.
   new QApplication(argc, argv);
+  // No test waits for a person.
+  setModalDialogHandler([](TDialog& dialog) {
+    ADD_FAILURE() << "Unexpected modal dialog " << dialog.GetResourceId();
+    return IDCANCEL;
+  });
 }
+
+namespace testing {
+
+namespace {
+
+QMouseEvent* mouseEvent(QWidget* w, QEvent::Type type) {
+  const QPointF local(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(local);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  return new QMouseEvent(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+}
+
+void sendKey(TWindow& window, int key) {
+  QWidget* w = window.widget();
+  if (!w) return;
+  QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+void clickAsUser(TWindow& window) {
+  QWidget* w = window.widget();
+  if (!w) return;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent* e = mouseEvent(w, type);
+    QApplication::sendEvent(w, e);
+    delete e;
+  }
+}
+
+void postClickAsUser(TWindow& window) {
+  QWidget* w = window.widget();
+  if (!w) return;
+  QApplication::postEvent(w, mouseEvent(w, QEvent::MouseButtonPress));
+  QApplication::postEvent(w, mouseEvent(w, QEvent::MouseButtonRelease));
+}
+
+void pressEnterAsUser(TWindow& window) { sendKey(window, Qt::Key_Return); }
+
+void pressEscapeAsUser(TWindow& window) { sendKey(window, Qt::Key_Escape); }
+
+void minimizeAsUser(TWindow& window) {
+  // What Qt does when the window manager reports the new state.
+  if (QWidget* w = window.widget()) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+}
+
+void closeAsUser(TWindow& window) {
+  QWidget* w = window.widget();
+  if (!w) return;
+  // The window manager's close arrives as a spontaneous event.
+  // (sendEvent would take the mark off again.)
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  QApplication::instance()->notify(w, &e);
+}
+
+}  // namespace testing
 
 }  // namespace plat
 

@@ -1,11 +1,16 @@
-// TWindow and the layer's shared text helpers.
+// TWindow, its system-command hook and the layer's shared text helpers.
 #include "platform/gui/window.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
-
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/text1252.h"
@@ -14,32 +19,103 @@
 
 namespace plat {
 
-QString toQString(std::string_view cp1252) {
-  return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
+QString toQString(std::string_view cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
 
 std::string fromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+QString withoutMnemonics(std::string_view cp1252) {
+  std::string shown;
+  shown.reserve(cp1252.size());
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    if (cp1252[i] == '&' && i + 1 < cp1252.size()) ++i;
+    shown += cp1252[i];
+  }
+  return toQString(shown);
+}
+
 int copyText(std::string_view text, char* buffer, int maxChars) {
   if (!buffer || maxChars < 1) return 0;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(maxChars - 1));
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }
 
-namespace {
-int notificationDepth = 0;
-}
+// The system-command hook of a top-level window: the window manager's
+// minimise, maximise, restore and close reach EvSysCommand, which can refuse.
+class WindowHooks : public QObject {
+ public:
+  WindowHooks(TWindow* owner, std::weak_ptr<char> life) : owner_(owner), life_(std::move(life)) {}
 
-NotificationScope::NotificationScope() { ++notificationDepth; }
-NotificationScope::~NotificationScope() { --notificationDepth; }
-bool deliveringNotification() { return notificationDepth > 0; }
+  // Set while the layer itself changes the window's state.
+  bool fromCode = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange && !fromCode)
+      return stateChanged(static_cast<QWidget*>(watched),
+                          static_cast<QWindowStateChangeEvent*>(e)->oldState());
+    if (e->type() == QEvent::Close && e->spontaneous()) {
+      e->ignore();  // the window goes only the way EvClose decides
+      std::weak_ptr<char> life = life_;
+      TWindow* owner = owner_;
+      NotificationScope scope(watched);
+      if (!owner->EvSysCommand(SC_CLOSE) && !life.expired()) owner->EvClose();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  bool stateChanged(QWidget* widget, Qt::WindowStates before) {
+    const Qt::WindowStates now = widget->windowState();
+    unsigned command = 0;
+    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+      command = SC_MINIMIZE;
+    else if ((now & Qt::WindowMaximized) && !(before & Qt::WindowMaximized))
+      command = SC_MAXIMIZE;
+    else if (!(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+             (before & (Qt::WindowMinimized | Qt::WindowMaximized)))
+      command = SC_RESTORE;
+    if (!command) return false;
+
+    QPointer<WindowHooks> self(this);  // the handler may destroy the window
+    QPointer<QWidget> guard(widget);
+    bool refused;
+    {
+      NotificationScope scope(widget);
+      refused = owner_->EvSysCommand(command);
+    }
+    if (refused && self && guard) {
+      // The window manager has already changed the state: change it back.
+      fromCode = true;
+      widget->setWindowState(before);
+      fromCode = false;
+    }
+    return false;
+  }
+
+  TWindow* owner_;
+  std::weak_ptr<char> life_;
+};
 
 }  // namespace plat
+
+int GetSystemMetrics(int index) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 0;
+  switch (index) {
+    case SM_CXSCREEN:
+      return screen->geometry().width();
+    case SM_CYSCREEN:
+      return screen->geometry().height();
+    default:
+      return 0;
+  }
+}
 
 struct TWindow::Impl {
   QPointer<QWidget> widget;
@@ -47,7 +123,13 @@ struct TWindow::Impl {
   TWindow* parent = nullptr;
   std::vector<TWindow*> children;
   int id = 0;
-  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+  bool inputBlocked = false;
+  std::unique_ptr<QObject> context;
+  plat::WindowHooks* hooks = nullptr;  // owned; the widget's event filter
+  // Expires with the object, so a hook can tell that a handler deleted it.
+  std::shared_ptr<char> life = std::make_shared<char>();
+  std::map<int, Handler> commands;
+  std::map<std::pair<int, int>, Handler> notifications;
 };
 
 TWindow::TWindow(TWindow* parent, const char* title)
@@ -57,14 +139,14 @@ TWindow::TWindow(TWindow* parent, const char* title)
 
 TWindow::TWindow(QWidget* widget, TWindow* parent, int id, bool ownsWidget)
     : impl_(std::make_unique<Impl>()) {
-  impl_->widget = widget;
-  impl_->ownsWidget = ownsWidget;
   impl_->parent = parent;
   impl_->id = id;
   if (parent) parent->impl_->children.push_back(this);
+  attachWidget(widget, ownsWidget);
 }
 
 TWindow::~TWindow() {
+  dropResponseTable();
   // Children go first, while the widgets they live in still exist; each one
   // takes itself off this list.
   while (!impl_->children.empty()) delete impl_->children.back();
@@ -73,19 +155,43 @@ TWindow::~TWindow() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   destroyWidget();
+  plat::killWindowTimers(this);
+}
+
+void TWindow::attachWidget(QWidget* widget, bool ownsWidget) {
+  impl_->widget = widget;
+  impl_->ownsWidget = ownsWidget;
+  impl_->hooks = nullptr;
+  if (!impl_->context) impl_->context = std::make_unique<QObject>();
+  if (widget && widget->isWindow()) {
+    impl_->hooks = new plat::WindowHooks(this, impl_->life);
+    widget->installEventFilter(impl_->hooks);
+  }
 }
 
 void TWindow::destroyWidget() {
-  impl_->context.reset();  // ends every connection made for this object
+  plat::killWindowTimers(this);
   QWidget* w = impl_->widget;
+  plat::WindowHooks* hooks = impl_->hooks;
   impl_->widget = nullptr;
-  if (!w || !impl_->ownsWidget) return;
-  if (plat::deliveringNotification()) {
-    w->hide();
-    w->deleteLater();
-  } else {
-    delete w;
+  impl_->hooks = nullptr;
+  // Ends every connection made for this object (a slot that runs now may
+  // finish: Qt keeps it until it returns), and the hooks.
+  impl_->context.reset();
+  if (hooks) {
+    if (w) w->removeEventFilter(hooks);
+    if (plat::deliveringNotification())
+      plat::deleteAfterHandlers(hooks);  // its own event filter may be running
+    else
+      delete hooks;
   }
+  if (w) plat::setInputBlocked(w, false);
+  impl_->inputBlocked = false;
+  if (!w || !impl_->ownsWidget) return;
+  if (plat::deliveringNotification())
+    plat::deleteAfterHandlers(w);
+  else
+    delete w;
 }
 
 QObject* TWindow::connectionContext() const { return impl_->context.get(); }
@@ -101,6 +207,10 @@ TWindow* TWindow::ChildWithId(int id) const {
     if (child->GetId() == id) return child;
   return nullptr;
 }
+
+std::vector<TWindow*> TWindow::Children() const { return impl_->children; }
+
+const char* TWindow::GetClassName() const { return "TWindow"; }
 
 std::string TWindow::readText() const {
   return impl_->widget ? plat::fromQString(impl_->widget->windowTitle()) : std::string();
@@ -119,21 +229,68 @@ int TWindow::GetText(char* buffer, int maxChars) const {
 int TWindow::GetTextLen() const { return static_cast<int>(readText().size()); }
 
 void TWindow::Show(int cmdShow) {
-  if (!impl_->widget) return;
-  if (cmdShow == SW_HIDE)
-    impl_->widget->hide();
-  else
-    impl_->widget->show();
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  if (cmdShow == SW_HIDE) {
+    w->hide();
+    return;
+  }
+  if (!w->isWindow()) {
+    w->show();
+    return;
+  }
+  // Changes made from code do not ask EvSysCommand.
+  plat::WindowHooks* hooks = impl_->hooks;
+  if (hooks) hooks->fromCode = true;
+  switch (cmdShow) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      w->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      w->showMaximized();
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        w->showNormal();
+      else
+        w->show();
+      break;
+    default:
+      w->show();
+      break;
+  }
+  if (hooks) hooks->fromCode = false;
 }
 
 bool TWindow::IsWindowVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 
+bool TWindow::IsIconic() const { return impl_->widget && impl_->widget->isMinimized(); }
+
+bool TWindow::IsZoomed() const { return impl_->widget && impl_->widget->isMaximized(); }
+
+void TWindow::BringWindowToTop() {
+  if (impl_->widget) impl_->widget->raise();
+}
+
 void TWindow::EnableWindow(bool enable) {
-  if (impl_->widget) impl_->widget->setEnabled(enable);
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  if (isControl() && !w->isWindow()) {
+    w->setEnabled(enable);
+    return;
+  }
+  // Qt's setEnabled would reach the dialogs this window owns.
+  impl_->inputBlocked = !enable;
+  plat::setInputBlocked(w, !enable);
 }
 
 bool TWindow::IsWindowEnabled() const {
-  return impl_->widget && !impl_->widget->testAttribute(Qt::WA_ForceDisabled);
+  QWidget* w = impl_->widget;
+  if (!w) return false;
+  if (isControl() && !w->isWindow()) return !w->testAttribute(Qt::WA_ForceDisabled);
+  return !impl_->inputBlocked;
 }
 
 void TWindow::SetFocus() {
@@ -142,4 +299,91 @@ void TWindow::SetFocus() {
 
 void TWindow::SetFont(const TFont& font) {
   if (impl_->widget) impl_->widget->setFont(font.qfont());
+}
+
+void TWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (!w->isWindow()) {
+    w->setGeometry(x, y, width, height);
+  } else {
+    // The outer size less the frame the window manager adds.
+    const QRect frame = w->frameGeometry();
+    const QSize client(std::max(0, width - (frame.width() - w->width())),
+                       std::max(0, height - (frame.height() - w->height())));
+    if (w->minimumSize() == w->maximumSize())
+      w->setFixedSize(client);  // a dialog keeps a fixed size
+    else
+      w->resize(client);
+    w->move(x, y);  // a window's position is its frame's
+  }
+  if (repaint) w->update();
+}
+
+TRect TWindow::GetWindowRect() const {
+  QWidget* w = impl_->widget;
+  if (!w) return {};
+  if (w->isWindow()) {
+    const QRect r = w->frameGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+  const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+}
+
+TRect TWindow::GetClientRect() const {
+  QWidget* w = impl_->widget;
+  if (!w) return {};
+  return {0, 0, w->width(), w->height()};
+}
+
+void TWindow::ScreenToClient(TPoint& point) const {
+  if (!impl_->widget) return;
+  const QPoint p = impl_->widget->mapFromGlobal(QPoint(point.x, point.y));
+  point = {p.x(), p.y()};
+}
+
+void TWindow::ClientToScreen(TPoint& point) const {
+  if (!impl_->widget) return;
+  const QPoint p = impl_->widget->mapToGlobal(QPoint(point.x, point.y));
+  point = {p.x(), p.y()};
+}
+
+void TWindow::OnCommand(int id, Handler handler) { impl_->commands[id] = std::move(handler); }
+
+void TWindow::OnNotify(int id, int notifyCode, Handler handler) {
+  impl_->notifications[{id, notifyCode}] = std::move(handler);
+}
+
+void TWindow::dropResponseTable() {
+  impl_->commands.clear();
+  impl_->notifications.clear();
+}
+
+void TWindow::EvCommand(int id, int notifyCode) {
+  // A copy: the handler may replace itself or delete this window.
+  Handler handler;
+  if (auto n = impl_->notifications.find({id, notifyCode}); n != impl_->notifications.end())
+    handler = n->second;
+  else if (auto c = impl_->commands.find(id);
+           notifyCode == BN_CLICKED && c != impl_->commands.end())
+    handler = c->second;
+  if (!handler && notifyCode != BN_CLICKED) return;
+  plat::NotificationScope scope(impl_->widget.data());
+  if (handler)
+    handler();
+  else
+    DefaultCommand(id);
+}
+
+void TWindow::DefaultCommand(int) {}
+
+bool TWindow::EvSysCommand(unsigned) { return false; }
+
+bool TWindow::CanClose() { return true; }
+
+void TWindow::EvClose() {
+  if (CanClose()) Show(SW_HIDE);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/file.h"
 #include "platform/testsupport/tempdir.h"
@@ -65,4 +66,17 @@ TEST(AtomicFileWriter, FailsWhereTheDirectoryCannotBeWritten) {
   EXPECT_FALSE(w.open("/nonexistent-dir/x.rbf"));
   EXPECT_FALSE(w.write("x", 1));
   EXPECT_FALSE(w.commit());
+}
+
+TEST(AtomicFileWriter, ReplacesTheFileALinkNames) {
+  TempDir dir;
+  const std::string real = dir.file("real.rbf"), link = dir.file("link.rbf");
+  writeText(real, "old");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.open(link));
+  ASSERT_TRUE(w.write("new", 3));
+  ASSERT_TRUE(w.commit());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readText(real), "new");
 }

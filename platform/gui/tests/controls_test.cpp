@@ -257,7 +257,7 @@ TEST_F(ListBoxTest, HandlerMayDeleteTheListBox) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualRect(view->model()->index(1, 0)).center());
   EXPECT_EQ(window_->ChildWithId(101), nullptr);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents();  // the widget goes once the handler has returned
   EXPECT_TRUE(widget.isNull());
 }
 

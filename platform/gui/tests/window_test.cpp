@@ -1,13 +1,22 @@
-// TWindow: texts through the widget, ownership, visibility, enabling, focus.
+// TWindow: texts through the widget, ownership, visibility, enabling (and the
+// windows a disabled window owns), focus, system commands and geometry.
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/buttons.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/dlgtemplate.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/testing.h"
 #include "platform/gui/window.h"
 
 class WindowTest : public ::testing::Test {
@@ -91,4 +100,181 @@ TEST_F(WindowTest, VisibilityEnablingAndFocus) {
 
   list->SetFocus();
   EXPECT_EQ(frame.widget()->focusWidget(), list->widget());
+}
+
+// --- owned windows, system commands, geometry -----------------------------------------
+
+namespace {
+
+constexpr int kOwnedDialog = 9101;
+
+void registerOwnedDialog() {
+  plat::registerDialogTemplate({kOwnedDialog,
+                                "Owned",
+                                WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX,
+                                {0, 0, 120, 40},
+                                {{301, plat::ControlKind::PushButton, "Press", {10, 10, 50, 14}},
+                                 {302, plat::ControlKind::Edit, "", {65, 10, 50, 12}}}});
+}
+
+// A frame with a button, an edit, and a child area holding a button.
+struct Frame {
+  TWindow window{nullptr, "Frame"};
+  TButton* button;
+  TEdit* edit;
+  TWindow* area;
+  TButton* areaButton;
+  std::vector<int> commands;
+
+  Frame() {
+    window.widget()->resize(300, 200);
+    button = new TButton(&window, 201, "Frame button", 10, 10, 80, 24);
+    edit = new TEdit(&window, 202, "", 10, 40, 80, 24);
+    area = new TWindow(&window);
+    area->MoveWindow(100, 10, 150, 100);
+    areaButton = new TButton(area, 203, "Area button", 5, 5, 80, 24);
+    for (int id : {201, 202}) window.OnCommand(id, [this, id] { commands.push_back(id); });
+    window.OnNotify(202, EN_CHANGE, [this] { commands.push_back(-202); });
+    area->OnCommand(203, [this] { commands.push_back(203); });
+    window.Show(SW_SHOW);
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ADisabledWindowBlocksItsOwnInputButNotTheDialogsItOwns) {
+  registerOwnedDialog();
+  Frame frame;
+  TDialog dialog(&frame.window, kOwnedDialog);
+  ASSERT_TRUE(dialog.Create());
+  dialog.Show(SW_SHOW);
+  bool pressed = false;
+  dialog.OnCommand(301, [&] { pressed = true; });
+
+  frame.window.EnableWindow(false);
+  EXPECT_FALSE(frame.window.IsWindowEnabled());
+  EXPECT_TRUE(frame.button->IsWindowEnabled());  // its controls keep their own state
+  EXPECT_TRUE(dialog.IsWindowEnabled());
+  EXPECT_TRUE(dialog.widget()->isEnabled());  // Qt's own state is untouched too
+
+  plat::testing::clickAsUser(*frame.button);
+  plat::testing::clickAsUser(*frame.areaButton);  // inside a child area of the frame
+  frame.edit->SetFocus();
+  QTest::keyClicks(frame.edit->widget(), "typed");
+  EXPECT_TRUE(frame.commands.empty());
+  char text[16];
+  frame.edit->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "");
+
+  plat::testing::clickAsUser(*dialog.ChildWithId(301));
+  EXPECT_TRUE(pressed);
+  QTest::keyClicks(dialog.ChildWithId(302)->widget(), "ok");
+  dialog.GetDlgItemText(302, text, sizeof text);
+  EXPECT_STREQ(text, "ok");
+
+  frame.window.EnableWindow(true);
+  plat::testing::clickAsUser(*frame.button);
+  plat::testing::clickAsUser(*frame.areaButton);
+  EXPECT_EQ(frame.commands, (std::vector<int>{201, 203}));
+}
+
+TEST_F(WindowTest, ADisabledControlIsGreyedAndAChildAreaBlocksOnlyItself) {
+  Frame frame;
+  frame.button->EnableWindow(false);
+  EXPECT_FALSE(frame.button->widget()->isEnabled());
+  EXPECT_FALSE(frame.button->Click());
+  plat::testing::clickAsUser(*frame.button);
+
+  frame.button->EnableWindow(true);
+  frame.area->EnableWindow(false);
+  EXPECT_FALSE(frame.area->IsWindowEnabled());
+  plat::testing::clickAsUser(*frame.areaButton);
+  plat::testing::clickAsUser(*frame.button);
+  EXPECT_EQ(frame.commands, std::vector<int>{201});
+}
+
+namespace {
+
+// A window that records its system commands and refuses the ones it is told to.
+class GuardedWindow : public TWindow {
+ public:
+  GuardedWindow() : TWindow(nullptr, "Guarded") {}
+  std::vector<unsigned> commands;
+  std::vector<unsigned> refuse;
+  bool closable = true;
+
+  bool EvSysCommand(unsigned command) override {
+    commands.push_back(command);
+    return std::find(refuse.begin(), refuse.end(), command) != refuse.end();
+  }
+  bool CanClose() override { return closable; }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, TheUsersSystemCommandsAskTheHookFirst) {
+  GuardedWindow window;
+  window.Show(SW_SHOW);
+  window.refuse = {SC_MINIMIZE};
+  plat::testing::minimizeAsUser(window);
+  EXPECT_FALSE(window.IsIconic());  // refused: put back
+  EXPECT_EQ(window.commands, std::vector<unsigned>{SC_MINIMIZE});
+
+  window.refuse.clear();
+  plat::testing::minimizeAsUser(window);
+  EXPECT_TRUE(window.IsIconic());
+  window.Show(SW_RESTORE);  // from code: not asked
+  EXPECT_FALSE(window.IsIconic());
+  window.Show(SW_MINIMIZE);
+  EXPECT_TRUE(window.IsIconic());
+  window.Show(SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(window.IsZoomed());
+  EXPECT_EQ(window.commands, (std::vector<unsigned>{SC_MINIMIZE, SC_MINIMIZE}));
+
+  window.Show(SW_RESTORE);
+  window.closable = false;
+  plat::testing::closeAsUser(window);
+  EXPECT_TRUE(window.IsWindowVisible());  // CanClose said no
+  window.refuse = {SC_CLOSE};
+  window.closable = true;
+  plat::testing::closeAsUser(window);
+  EXPECT_TRUE(window.IsWindowVisible());  // the hook took it
+  window.refuse.clear();
+  window.EnableWindow(false);
+  plat::testing::closeAsUser(window);
+  EXPECT_TRUE(window.IsWindowVisible());  // a disabled window cannot be closed
+  window.EnableWindow(true);
+  plat::testing::closeAsUser(window);
+  EXPECT_FALSE(window.IsWindowVisible());
+  EXPECT_EQ(window.commands, (std::vector<unsigned>{SC_MINIMIZE, SC_MINIMIZE, SC_CLOSE, SC_CLOSE, SC_CLOSE}));
+}
+
+TEST_F(WindowTest, GeometryInScreenAndClientCoordinates) {
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
+  EXPECT_EQ(GetSystemMetrics(99), 0);
+
+  TWindow frame(nullptr, "Frame");
+  frame.Show(SW_SHOW);  // the window manager's frame is known once it shows
+  frame.MoveWindow(40, 30, 300, 200);
+  const TRect outer = frame.GetWindowRect();
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 30);
+  EXPECT_EQ(outer.Width(), 300);
+  EXPECT_EQ(outer.Height(), 200);
+  const TRect client = frame.GetClientRect();
+  EXPECT_EQ(client.left, 0);
+  EXPECT_LE(client.Width(), 300);
+
+  auto* child = new TButton(&frame, 5, "x", 15, 25, 50, 20);
+  child->Show(SW_SHOW);
+  TPoint origin;
+  frame.ClientToScreen(origin);
+  const TRect r = child->GetWindowRect();
+  EXPECT_EQ(r, (TRect{origin.x + 15, origin.y + 25, origin.x + 65, origin.y + 45}));
+  TPoint p{r.left, r.top};
+  frame.ScreenToClient(p);
+  EXPECT_EQ(p, (TPoint{15, 25}));
+  child->MoveWindow(1, 2, 30, 10);
+  EXPECT_EQ(child->widget()->geometry(), QRect(1, 2, 30, 10));
 }
