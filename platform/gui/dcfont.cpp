@@ -115,33 +115,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-int cellHeight(QFont font, int em) {
-  font.setPixelSize(em);
-  return QFontMetrics(font).height();
-}
-
-// The em size whose cell height comes nearest the asked one: the ratio taken at
-// a size where hinting does not round it, then the neighbours measured.
-int emForCell(const QFont& font, int cell) {
-  constexpr int kProbe = 200;
-  QFont probe = font;
-  probe.setPixelSize(kProbe);
-  const QFontMetricsF fm(probe);
-  const double ratio = (fm.ascent() + fm.descent()) / kProbe;
-  const int guess = std::clamp(static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))), 1, kMaxPixels);
-  int best = guess;
-  int bestError = std::abs(cellHeight(font, guess) - cell);
-  for (int em : {guess - 1, guess + 1}) {
-    if (em < 1 || em > kMaxPixels) continue;
-    const int error = std::abs(cellHeight(font, em) - cell);
-    if (error < bestError) {
-      best = em;
-      bestError = error;
-    }
-  }
-  return best;
-}
-
 plat::GlyphMap glyphMapFor(const TFont& font, const QFont& resolved) {
   // A symbol font (the face itself, or a symbol font fontconfig put in its
   // place) takes the bytes as they are; Qt does not fall back from it to other
@@ -175,7 +148,7 @@ RealizedFont realizeFont(const TFont& font, int pixels) {
 
   RealizedFont realized;
   realized.font = base;
-  realized.font.setPixelSize(pixels < 0 ? -pixels : emForCell(base, pixels));
+  realized.font.setPixelSize(pixels < 0 ? -pixels : plat::emForCell(base, pixels, kMaxPixels));
   // A substitute without the size asked (a bitmap face) has its own.
   realized.em = QFontInfo(realized.font).pixelSize();
   realized.map = glyphMapFor(font, realized.font);

@@ -21,25 +21,32 @@ constexpr int kDefaultEm = 16;
 // Heights come from 16-bit records; this also keeps negation in range.
 constexpr int kMaxHeight = 32767;
 
+}  // namespace
+
+namespace plat {
+
+namespace {
+
 int cellHeight(QFont font, int em) {
   font.setPixelSize(em);
   return QFontMetrics(font).height();
 }
 
-// The em size whose cell height comes nearest the asked cell height. The
-// ratio is taken at a large size, where hinting does not round it, then the
-// neighbours are measured at the real size.
-int emForCell(const QFont& font, int cell) {
+}  // namespace
+
+// The ratio is taken at a large size, where hinting does not round it, then
+// the neighbours are measured at the real size.
+int emForCell(const QFont& font, int cell, int maxPixels) {
   constexpr int kProbe = 200;
   QFont probe = font;
   probe.setPixelSize(kProbe);
   const QFontMetricsF fm(probe);
   const double ratio = (fm.ascent() + fm.descent()) / kProbe;
-  const int guess = std::max(1, static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))));
+  const int guess = std::clamp(static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))), 1, maxPixels);
   int best = guess;
   int bestError = std::abs(cellHeight(font, guess) - cell);
   for (int em : {guess - 1, guess + 1}) {
-    if (em < 1) continue;
+    if (em < 1 || em > maxPixels) continue;
     const int error = std::abs(cellHeight(font, em) - cell);
     if (error < bestError) {
       best = em;
@@ -49,7 +56,7 @@ int emForCell(const QFont& font, int cell) {
   return best;
 }
 
-}  // namespace
+}  // namespace plat
 
 struct TFont::Impl {
   std::string face;
@@ -74,7 +81,7 @@ TFont::TFont(const char* faceName, int height, int weight, bool italic, bool und
   f.setWeight(static_cast<QFont::Weight>(weight <= FW_DONTCARE ? FW_NORMAL : std::min(weight, 1000)));
   f.setItalic(italic);
   f.setUnderline(underline);
-  impl_->em = height < 0 ? -height : height == 0 ? kDefaultEm : emForCell(f, height);
+  impl_->em = height < 0 ? -height : height == 0 ? kDefaultEm : plat::emForCell(f, height);
   f.setPixelSize(impl_->em);
 }
 

@@ -55,4 +55,8 @@ void killWindowTimers(const TWindow* window);
 // The pixmap of a registered icon (a null pixmap for an unknown name).
 QPixmap iconPixmap(std::string_view name);
 
+// The em size (pixel size) of a font whose cell height comes nearest `cell`
+// pixels, at most maxPixels.
+int emForCell(const QFont& font, int cell, int maxPixels = 32767);
+
 }  // namespace plat
