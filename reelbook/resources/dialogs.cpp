@@ -8,6 +8,7 @@
 #include "reelbook/resources/icons/redlight.xpm"
 #include "reelbook/resources/icons/reelbook.xpm"
 #include "reelbook/resources/icons/yellowlight.xpm"
+#include "reelbook/resources/tapedialogs.h"
 
 namespace {
 
@@ -69,4 +70,5 @@ void RegisterDialogResources() {
   RegisterIcons();
   plat::registerDialogTemplate(ProgressDialog());
   plat::registerDialogTemplate(WaitBox());
+  RegisterTapeDialogResources();
 }
