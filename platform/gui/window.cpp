@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/text1252.h"
+#include "platform/gui/cmdenable.h"
 #include "platform/gui/font.h"
 #include "platform/gui/guiinternal.h"
 
@@ -52,6 +53,9 @@ class WindowHooks : public QObject {
 
   // Set while the layer itself changes the window's state.
   bool fromCode = false;
+  // Counts the changes made from code, so a refusing handler that set the
+  // state itself is not undone.
+  int codeChanges = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -84,18 +88,36 @@ class WindowHooks : public QObject {
 
     QPointer<WindowHooks> self(this);  // the handler may destroy the window
     QPointer<QWidget> guard(widget);
+    std::weak_ptr<char> life = life_;
+    const int changesBefore = codeChanges;
+    const bool fromIcon = (before & Qt::WindowMinimized) && !(now & Qt::WindowMinimized);
     bool refused;
     {
       NotificationScope scope(widget);
       refused = owner_->EvSysCommand(command);
     }
-    if (refused && self && guard) {
-      // The window manager has already changed the state: change it back.
-      fromCode = true;
-      widget->setWindowState(before);
-      fromCode = false;
+    if (!self || !guard) return false;
+    if (refused) {
+      // The window manager has already changed the state: change it back,
+      // unless the handler has put the window where it wants it.
+      if (codeChanges == changesBefore) putBack(widget, before);
+      return false;
+    }
+    if (fromIcon && !life.expired()) {
+      bool opens;
+      {
+        NotificationScope scope(widget);
+        opens = owner_->EvQueryOpen();
+      }
+      if (!opens && self && guard) putBack(widget, before);
     }
     return false;
+  }
+
+  void putBack(QWidget* widget, Qt::WindowStates state) {
+    fromCode = true;
+    widget->setWindowState(state);
+    fromCode = false;
   }
 
   TWindow* owner_;
@@ -112,6 +134,8 @@ int GetSystemMetrics(int index) {
       return screen->geometry().width();
     case SM_CYSCREEN:
       return screen->geometry().height();
+    case SM_CYICONSPACING:
+      return static_cast<int>(75 * screen->logicalDotsPerInchY() / 96.0 + 0.5);
     default:
       return 0;
   }
@@ -129,6 +153,7 @@ struct TWindow::Impl {
   // Expires with the object, so a hook can tell that a handler deleted it.
   std::shared_ptr<char> life = std::make_shared<char>();
   std::map<int, Handler> commands;
+  std::map<int, EnableHandler> enablers;
   std::map<std::pair<int, int>, Handler> notifications;
 };
 
@@ -200,6 +225,23 @@ QWidget* TWindow::widget() const { return impl_->widget; }
 
 TWindow* TWindow::GetParent() const { return impl_->parent; }
 
+void TWindow::SetParent(TWindow* parent) {
+  if (parent == impl_->parent || parent == this) return;
+  if (impl_->parent) {
+    auto& siblings = impl_->parent->impl_->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  impl_->parent = parent;
+  if (!parent) return;
+  parent->impl_->children.push_back(this);
+  QWidget* w = impl_->widget;
+  if (w && parent->widget() && w->parentWidget() != parent->widget()) {
+    const bool shown = !w->isHidden();
+    w->setParent(parent->widget());  // a child area now (Qt drops the window flags)
+    if (shown) w->show();
+  }
+}
+
 int TWindow::GetId() const { return impl_->id; }
 
 TWindow* TWindow::ChildWithId(int id) const {
@@ -241,7 +283,10 @@ void TWindow::Show(int cmdShow) {
   }
   // Changes made from code do not ask EvSysCommand.
   plat::WindowHooks* hooks = impl_->hooks;
-  if (hooks) hooks->fromCode = true;
+  if (hooks) {
+    hooks->fromCode = true;
+    ++hooks->codeChanges;
+  }
   switch (cmdShow) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -357,9 +402,24 @@ void TWindow::OnNotify(int id, int notifyCode, Handler handler) {
   impl_->notifications[{id, notifyCode}] = std::move(handler);
 }
 
+void TWindow::OnCommandEnable(int id, EnableHandler enabler) {
+  impl_->enablers[id] = std::move(enabler);
+}
+
 void TWindow::dropResponseTable() {
   impl_->commands.clear();
   impl_->notifications.clear();
+  impl_->enablers.clear();
+}
+
+void TWindow::EvCommandEnable(TCommandEnabler& ce) {
+  if (auto e = impl_->enablers.find(ce.GetId()); e != impl_->enablers.end()) {
+    const EnableHandler enabler = e->second;  // a copy: it may replace itself
+    ce.MarkHandled();
+    enabler(ce);
+  } else if (impl_->commands.count(ce.GetId())) {
+    ce.Enable(true);
+  }
 }
 
 void TWindow::EvCommand(int id, int notifyCode) {
@@ -381,6 +441,8 @@ void TWindow::EvCommand(int id, int notifyCode) {
 void TWindow::DefaultCommand(int) {}
 
 bool TWindow::EvSysCommand(unsigned) { return false; }
+
+bool TWindow::EvQueryOpen() { return true; }
 
 bool TWindow::CanClose() { return true; }
 

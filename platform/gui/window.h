@@ -15,9 +15,15 @@
 // - Commands: a control's notifications go to its parent's response table
 //   (OnCommand, OnNotify) unless the control has a handler of its own; see
 //   EvCommand for the order.
+// - Command enabling: EvCommandEnable asks the response table whether a
+//   command is enabled (menus as they open, control-bar buttons, accelerators
+//   of a frame: platform/gui/frame.h).
 // - System commands: when the user minimises, maximises, restores or closes a
 //   top-level window (its title bar, the window manager), EvSysCommand runs
 //   first and can refuse; the same changes made from code (Show) do not ask.
+//   A handler that refuses but changes the window's state itself (Show) keeps
+//   the state it set. When the user brings a minimised window back and
+//   EvSysCommand let it, EvQueryOpen runs; false keeps the window minimised.
 // - Timers fire only while the message loop or a pump runs (platform/gui/pump.h).
 // - A window destroyed while one of its own handlers runs (a command, a
 //   notification, a timer) disappears at once, but its widget is deleted only
@@ -33,6 +39,7 @@
 
 class QObject;
 class QWidget;
+class TCommandEnabler;
 class TFont;
 namespace plat {
 class WindowHooks;
@@ -53,9 +60,12 @@ inline constexpr unsigned SC_MAXIMIZE = 0xF030;
 inline constexpr unsigned SC_CLOSE = 0xF060;
 inline constexpr unsigned SC_RESTORE = 0xF120;
 
-// GetSystemMetrics: the primary screen's size in pixels.
+// GetSystemMetrics: the primary screen's size in pixels, and the height of a
+// row of minimised windows' icons (the old default, 75 pixels at 96 dots per
+// inch, scaled to the screen's resolution).
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYICONSPACING = 39;
 int GetSystemMetrics(int index);  // 0 for an index it does not know
 
 // The notification a button sends when it is pressed.
@@ -64,6 +74,7 @@ inline constexpr int BN_CLICKED = 0;
 class TWindow {
  public:
   using Handler = std::function<void()>;
+  using EnableHandler = std::function<void(TCommandEnabler&)>;
 
   // A plain window: a top-level window without a parent, a child area with one.
   explicit TWindow(TWindow* parent, const char* title = nullptr);
@@ -78,6 +89,11 @@ class TWindow {
   TWindow& operator=(const TWindow&) = delete;
 
   TWindow* GetParent() const;
+  // Makes the window a child of another: it leaves its old parent's children
+  // and its widget moves into the new parent's widget (a top-level window
+  // becomes a child area there, as a frame's client does). Null makes it a
+  // window without parent; its widget stays where it is.
+  void SetParent(TWindow* parent);
   int GetId() const;
   // The first direct child with the control id, or null.
   TWindow* ChildWithId(int id) const;
@@ -129,6 +145,14 @@ class TWindow {
   // notification of one control.
   void OnCommand(int id, Handler handler);
   void OnNotify(int id, int notifyCode, Handler handler);
+  // The enabler of a command (platform/gui/cmdenable.h).
+  void OnCommandEnable(int id, EnableHandler enabler);
+
+  // Asks the response table about command ce.GetId(): the command's enabler
+  // decides; a command with a handler and no enabler is enabled; with
+  // neither, ce is left unhandled. An enabler that sets nothing leaves the
+  // command enabled.
+  virtual void EvCommandEnable(TCommandEnabler& ce);
 
   // Delivers a command or a control's notification as the old WM_COMMAND
   // did: the OnNotify handler for (id, code); else, for BN_CLICKED, the
@@ -141,6 +165,10 @@ class TWindow {
   // is minimised, maximised, restored or closed) is not carried out. The base
   // lets every command through.
   virtual bool EvSysCommand(unsigned command);
+
+  // The user brings the minimised window back (see the rules at the top):
+  // false keeps it minimised. The base lets it open.
+  virtual bool EvQueryOpen();
 
   // Asked before the window is closed; false keeps it open.
   virtual bool CanClose();
