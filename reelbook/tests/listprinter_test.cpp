@@ -17,6 +17,7 @@
 #include "platform/gui/pump.h"
 #include "platform/gui/window.h"
 #include "platform/testsupport/msgbox_script.h"
+#include "platform/testsupport/pdfprinter.h"
 #include "platform/testsupport/tempdir.h"
 
 namespace {
@@ -39,20 +40,7 @@ bool isEmptyDir(const std::string& dir) { return std::filesystem::is_empty(dir);
 
 class ListPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::ensureTestApplication();
-    plat::setTestPrinterQueues(std::vector<std::string>{});
-    plat::setPdfFileChooser([this](const std::string& title) {
-      titles.push_back(title);
-      return target;
-    });
-    choosePaper(DMPAPER_LETTER);
-  }
-  void TearDown() override {
-    plat::setPdfFileChooser({});
-    plat::setPageSetupHandler({});
-    plat::setTestPrinterQueues(std::nullopt);
-  }
+  void SetUp() override { choosePaper(DMPAPER_LETTER); }
 
   // The page setup as the user would answer it, through PrinterSetup.
   void choosePaper(int paper) {
@@ -67,9 +55,10 @@ class ListPrinterTest : public ::testing::Test {
     EXPECT_EQ(asked, 1);
   }
 
-  TempDir dir;
-  std::string target = dir.file("tapes.pdf");
-  std::vector<std::string> titles;
+  plat::testing::PdfPrinterSandbox pdf{"tapes.pdf"};
+  TempDir& dir = pdf.dir;
+  std::string& target = pdf.target;
+  std::vector<std::string>& titles = pdf.titles;
   LISTPRINTER printer;
 };
 

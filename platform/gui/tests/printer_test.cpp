@@ -18,6 +18,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/printer.h"
 #include "platform/gui/window.h"
+#include "platform/testsupport/pdfprinter.h"
 #include "platform/testsupport/tempdir.h"
 
 namespace {
@@ -64,20 +65,7 @@ std::vector<std::string> filesIn(const std::string& dir) {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::ensureTestApplication();
-    plat::setTestPrinterQueues(std::vector<std::string>{});
-    plat::setPdfFileChooser([this](const std::string& title) {
-      titles.push_back(title);
-      return target;
-    });
-    setPdfPaper(DMPAPER_LETTER);
-  }
-  void TearDown() override {
-    plat::setPdfFileChooser({});
-    plat::setPageSetupHandler({});
-    plat::setTestPrinterQueues(std::nullopt);
-  }
+  void SetUp() override { setPdfPaper(DMPAPER_LETTER); }
 
   static void setPdfPaper(int paper, bool landscape = false) {
     plat::setPageSetupHandler([=](const std::string&, plat::PageSetup& setup) {
@@ -89,9 +77,10 @@ class PrinterTest : public ::testing::Test {
     plat::setPageSetupHandler({});
   }
 
-  TempDir dir;
-  std::string target = dir.file("out.pdf");
-  std::vector<std::string> titles;
+  plat::testing::PdfPrinterSandbox pdf{"out.pdf"};
+  TempDir& dir = pdf.dir;
+  std::string& target = pdf.target;
+  std::vector<std::string>& titles = pdf.titles;
 };
 
 TEST_F(PrinterTest, ListEndsWithThePdfPrinterAndHoldsTheDefault) {
