@@ -9,12 +9,18 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
 // Length of the text in a field of the given width.
 inline std::size_t fieldLength(const char* field, std::size_t width) {
   return ::strnlen(field, width);
+}
+
+// The field's text as a string.
+inline std::string fieldText(const char* field, std::size_t width) {
+  return std::string(field, fieldLength(field, width));
 }
 
 // Copies a text field "as a text": the characters and, when there is room,

@@ -292,6 +292,12 @@ void TListBox::SetFont(const TFont& font) {
   updateItemSize();
 }
 
+void TListBox::SetRedraw(bool redraw) {
+  // Qt's update flag has the same meaning and is a flag too; turning it on
+  // schedules one repaint of the view, its rows and scroll bars.
+  if (QListView* view = listView(*this)) view->setUpdatesEnabled(redraw);
+}
+
 // --- TComboBox --------------------------------------------------------------
 
 namespace {

@@ -158,6 +158,12 @@ class TListBox : public plat::ListControl {
   // Rows are as high as the font's cell.
   void SetFont(const TFont& font) override;
 
+  // The old WM_SETREDRAW. While off the list paints nothing (lines added
+  // meanwhile are laid out only when the event loop or a pump runs, never
+  // line by line); switching it on repaints the list once. It is a flag, not
+  // a counter: one "on" undoes any number of "off"s.
+  void SetRedraw(bool redraw);
+
  private:
   void dropSelection() override;
   void updateItemSize();

@@ -5,8 +5,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,26 @@ int cellHeight(QFont font, int em) {
 }
 
 }  // namespace
+
+int singleSizeCell(std::string_view face) {
+  if (!QGuiApplication::instance()) return 0;  // no screen: device contexts alone
+  struct Single {
+    const char* face;
+    int cell;  // pixels at 96 dots per inch
+  };
+  static constexpr Single kFaces[] = {{"Fixedsys", 15}, {"System", 16}};
+  for (const Single& s : kFaces) {
+    if (face.size() != std::strlen(s.face)) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < face.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(face[i])) == std::tolower(static_cast<unsigned char>(s.face[i]));
+    if (!same) continue;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return static_cast<int>(std::lround(s.cell * dpi / 96.0));
+  }
+  return 0;
+}
 
 // The ratio is taken at a large size, where hinting does not round it, then
 // the neighbours are measured at the real size.
@@ -65,6 +88,10 @@ struct TFont::Impl {
   int charSet = DEFAULT_CHARSET;
   int em = kDefaultEm;
   QFont font;
+  // GetTextExtent's table, made on first use.
+  mutable bool haveAdvances = false;
+  mutable double advances[256] = {};
+  mutable int cellHeight = 0;
 };
 
 TFont::TFont(const char* faceName, int height, int weight, bool italic, bool underline,
@@ -82,6 +109,10 @@ TFont::TFont(const char* faceName, int height, int weight, bool italic, bool und
   f.setItalic(italic);
   f.setUnderline(underline);
   impl_->em = height < 0 ? -height : height == 0 ? kDefaultEm : plat::emForCell(f, height);
+  // The old screen faces Fixedsys and System were bitmaps of one size: any
+  // height asked of them gave that size, so lists set in "Fixedsys" 10
+  // showed a readable 15-pixel line, not a 10-pixel one.
+  if (const int cell = plat::singleSizeCell(impl_->face); cell > 0) impl_->em = plat::emForCell(f, cell);
   f.setPixelSize(impl_->em);
 }
 
@@ -100,12 +131,24 @@ int TFont::GetEscapement() const { return impl_->escapement; }
 int TFont::GetCharSet() const { return impl_->charSet; }
 const QFont& TFont::qfont() const { return impl_->font; }
 
+// Lists measure every line they hold, so extents come from a table of the
+// 256 byte advances made once per font: shaping each line in Qt costs many
+// times more. Like the old extents, this applies no kerning.
 TSize TFont::GetTextExtent(const char* text, int len) const {
-  const QFontMetrics fm(impl_->font);
+  if (!impl_->haveAdvances) {
+    const QFontMetricsF fm(impl_->font);
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      impl_->advances[b] = fm.horizontalAdvance(plat::toQString(std::string_view(&c, 1)));
+    }
+    impl_->cellHeight = QFontMetrics(impl_->font).height();
+    impl_->haveAdvances = true;
+  }
   TSize size;
-  size.cy = fm.height();
-  if (text && len > 0)
-    size.cx = fm.horizontalAdvance(plat::toQString(std::string_view(text, static_cast<std::size_t>(len))));
+  size.cy = impl_->cellHeight;
+  double width = 0;
+  for (int i = 0; text && i < len; ++i) width += impl_->advances[static_cast<unsigned char>(text[i])];
+  size.cx = static_cast<int>(std::lround(width));
   return size;
 }
 

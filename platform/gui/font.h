@@ -11,12 +11,9 @@
 
 #include <memory>
 
-class QFont;
+#include "platform/gui/geometry.h"
 
-struct TSize {
-  int cx = 0;
-  int cy = 0;
-};
+class QFont;
 
 inline constexpr int FW_DONTCARE = 0;
 inline constexpr int FW_NORMAL = 400;

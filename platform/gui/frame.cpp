@@ -7,6 +7,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -88,6 +90,7 @@ struct TFrameWindow::Impl {
   std::optional<TRect> pendingRect;
   QMargins appliedBorder;
   bool everShown = false;
+  std::function<void()> closeHandler;
   std::shared_ptr<char> life = std::make_shared<char>();
 };
 
@@ -297,6 +300,12 @@ void TFrameWindow::sendCommand(int id) {
   if (!life.expired()) CommandsChanged();
 }
 
+void TFrameWindow::SetWindowIcon(const char* iconName) {
+  if (!impl_->widget || !iconName) return;
+  const QPixmap picture = plat::iconPixmap(iconName);
+  if (!picture.isNull()) impl_->widget->setWindowIcon(QIcon(picture));
+}
+
 void TFrameWindow::DragAcceptFiles(bool accept) {
   if (!impl_->widget) return;
   impl_->widget->acceptFiles = accept;
@@ -304,6 +313,23 @@ void TFrameWindow::DragAcceptFiles(bool accept) {
 }
 
 void TFrameWindow::EvDropFiles(const std::vector<std::string>&) {}
+
+void TFrameWindow::CloseWindow() { EvClose(); }
+
+void TFrameWindow::SetCloseHandler(std::function<void()> handler) {
+  impl_->closeHandler = std::move(handler);
+}
+
+void TFrameWindow::EvClose() {
+  if (!CanClose()) return;
+  if (impl_->closeHandler) {
+    // The handler may end the loop or delete the frame: run it on a copy.
+    std::function<void()> handler = impl_->closeHandler;
+    handler();
+  } else {
+    Show(SW_HIDE);
+  }
+}
 
 void TFrameWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
   if (!impl_->everShown) {

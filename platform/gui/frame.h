@@ -42,6 +42,7 @@
 //   EvQueryOpen (window.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ class TFrameWindow : public TWindow {
   // keeping the current ones, when none is registered.
   bool LoadAccelerators(int resourceId);
 
+  // The icon the desktop shows for the window: a registered icon's name
+  // (plat::registerIcon); an unknown name changes nothing.
+  void SetWindowIcon(const char* iconName);
+
   void DragAcceptFiles(bool accept);
   // Files dropped on the frame; the base does nothing.
   virtual void EvDropFiles(const std::vector<std::string>& paths);
@@ -93,12 +98,20 @@ class TFrameWindow : public TWindow {
 
   void EvCommandEnable(TCommandEnabler& ce) override;
 
+  // Closes the frame the way the user's Close does: CanClose decides, and
+  // when the frame may go the close handler runs (the application's main
+  // window ends the message loop that way); without a handler it hides.
+  // Safe from a handler of the frame's own commands.
+  void CloseWindow();
+  void SetCloseHandler(std::function<void()> handler);
+
   // The hint shown for a highlighted menu item or a button under the
   // pointer (null: the hint ends); the base shows none.
   virtual void SetHintText(const char* text);
 
  protected:
   void DefaultCommand(int id) override;
+  void EvClose() override;
   // After a command that a menu item, an accelerator or a button sent, and
   // after set-up: the bars' buttons follow their enablers. The base does
   // nothing.

@@ -10,6 +10,11 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+};
+
 struct TRect {
   int left = 0;
   int top = 0;

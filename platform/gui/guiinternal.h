@@ -58,5 +58,8 @@ QPixmap iconPixmap(std::string_view name);
 // The em size (pixel size) of a font whose cell height comes nearest `cell`
 // pixels, at most maxPixels.
 int emForCell(const QFont& font, int cell, int maxPixels = 32767);
+// The one cell height (screen pixels) of an old single-size screen face
+// (Fixedsys, System), 0 for any other face.
+int singleSizeCell(std::string_view face);
 
 }  // namespace plat

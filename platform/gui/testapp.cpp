@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdlib>
 
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/msgbox.h"
 #include "platform/gui/testing.h"
 #include "platform/gui/window.h"
 
@@ -30,6 +34,15 @@ void ensureTestApplication() {
   setModalDialogHandler([](TDialog& dialog) {
     ADD_FAILURE() << "Unexpected modal dialog " << dialog.GetResourceId();
     return IDCANCEL;
+  });
+  // Nor for a message box: one that no script expects fails the test.
+  setMessageBoxResponder([](const MessageBoxRequest& box) {
+    ADD_FAILURE() << "Unexpected message box \"" << box.text << "\" / \"" << box.caption << "\"";
+    return IDCANCEL;
+  });
+  setFileDialogResponder([](const FileDialogRequest& request) -> std::optional<FileDialogResult> {
+    ADD_FAILURE() << "Unexpected file dialog \"" << request.caption << "\"";
+    return std::nullopt;
   });
 }
 
@@ -55,6 +68,39 @@ void sendKey(TWindow& window, int key) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mouse events on the middle of a list line, in its viewport.
+bool mouseOnLine(TListBox& list, int index, std::initializer_list<QEvent::Type> types) {
+  auto* view = qobject_cast<QListView*>(list.widget());
+  if (!view || !view->model() || index < 0 || index >= view->model()->rowCount()) return false;
+  const QModelIndex row = view->model()->index(index, 0);
+  view->scrollTo(row);
+  const QRect r = view->visualRect(row);
+  if (!r.isValid()) return false;
+  QWidget* viewport = view->viewport();
+  const QPointF local(r.left() + 4, r.center().y());
+  const QPointF global = viewport->mapToGlobal(local);
+  for (QEvent::Type type : types) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool clickLineAsUser(TListBox& list, int index) {
+  return mouseOnLine(list, index, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+}
+
+bool doubleClickLineAsUser(TListBox& list, int index) {
+  return mouseOnLine(list, index,
+                     {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                      QEvent::MouseButtonRelease});
+}
 
 void clickAsUser(TWindow& window) {
   QWidget* w = window.widget();

@@ -3,11 +3,14 @@
 // delivery, so a disabled window drops them as it drops the user's.
 //
 // plat::ensureTestApplication (application.h) also makes an unexpected modal
-// dialog fail the test: until a test sets its own modal-dialog handler
-// (dialog.h), Execute reports a failure and answers IDCANCEL.
+// dialog, message box or file dialog fail the test: until a test sets its
+// own modal-dialog handler (dialog.h), message-box responder (msgbox.h) or
+// file-dialog responder (filedialog.h), they report a failure and answer
+// Cancel.
 #pragma once
 
 class TWindow;
+class TListBox;
 
 namespace plat::testing {
 
@@ -21,5 +24,11 @@ void pressEscapeAsUser(TWindow& window);
 // The window manager minimises or closes the top-level window (its title bar).
 void minimizeAsUser(TWindow& window);
 void closeAsUser(TWindow& window);
+
+// A click on a line of a shown list box (scrolled into view first), or a
+// double-click, as the user's mouse would do them. False when the list has
+// no such line.
+bool clickLineAsUser(TListBox& list, int index);
+bool doubleClickLineAsUser(TListBox& list, int index);
 
 }  // namespace plat::testing

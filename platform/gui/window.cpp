@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -136,6 +137,14 @@ int GetSystemMetrics(int index) {
       return screen->geometry().height();
     case SM_CYICONSPACING:
       return static_cast<int>(75 * screen->logicalDotsPerInchY() / 96.0 + 0.5);
+    case SM_XVIRTUALSCREEN:
+      return screen->virtualGeometry().x();
+    case SM_YVIRTUALSCREEN:
+      return screen->virtualGeometry().y();
+    case SM_CXVIRTUALSCREEN:
+      return screen->virtualGeometry().width();
+    case SM_CYVIRTUALSCREEN:
+      return screen->virtualGeometry().height();
     default:
       return 0;
   }
@@ -157,10 +166,36 @@ struct TWindow::Impl {
   std::map<std::pair<int, int>, Handler> notifications;
 };
 
-TWindow::TWindow(TWindow* parent, const char* title)
-    : TWindow(new QWidget(parent ? parent->widget() : nullptr), parent, 0, true) {
+namespace plat {
+
+// A plain window's widget: tells its window when its size changes.
+class PlainWidget : public QWidget {
+ public:
+  PlainWidget(QWidget* parent, TWindow* owner, std::weak_ptr<char> life)
+      : QWidget(parent), owner_(owner), life_(std::move(life)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (life_.expired()) return;
+    const unsigned type = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    NotificationScope scope(this);
+    owner_->EvSize(type, TSize{e->size().width(), e->size().height()});
+  }
+
+ private:
+  TWindow* owner_;
+  std::weak_ptr<char> life_;
+};
+
+}  // namespace plat
+
+TWindow::TWindow(TWindow* parent, const char* title) : TWindow(nullptr, parent, 0, true) {
+  attachWidget(new plat::PlainWidget(parent ? parent->widget() : nullptr, this, impl_->life), true);
   if (title) SetText(title);
 }
+
+void TWindow::EvSize(unsigned, const TSize&) {}
 
 TWindow::TWindow(QWidget* widget, TWindow* parent, int id, bool ownsWidget)
     : impl_(std::make_unique<Impl>()) {

@@ -45,6 +45,11 @@ namespace plat {
 class WindowHooks;
 }
 
+// Size types of EvSize.
+inline constexpr unsigned SIZE_RESTORED = 0;
+inline constexpr unsigned SIZE_MINIMIZED = 1;
+inline constexpr unsigned SIZE_MAXIMIZED = 2;
+
 // Show commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
@@ -66,6 +71,11 @@ inline constexpr unsigned SC_RESTORE = 0xF120;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 inline constexpr int SM_CYICONSPACING = 39;
+// The rectangle around every screen of the desktop (its left, top, width, height).
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
 int GetSystemMetrics(int index);  // 0 for an index it does not know
 
 // The notification a button sends when it is pressed.
@@ -172,6 +182,12 @@ class TWindow {
 
   // Asked before the window is closed; false keeps it open.
   virtual bool CanClose();
+
+  // A plain window's client area (one made by the first constructor) has
+  // changed size: after each resize, from the loop, with the new client
+  // width and height. Code may also call it to lay a window out again. The
+  // base does nothing.
+  virtual void EvSize(unsigned sizeType, const TSize& size);
 
   // Timers: callback runs every ms milliseconds while the loop or a pump runs,
   // until KillTimer or the window's end. SetTimer with an id that runs

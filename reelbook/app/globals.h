@@ -47,7 +47,7 @@ extern LABELPREFS LabelPrefs;     // handed to every library call that reads or 
 extern TAPEFILTER CurrentFilter;  // the criteria the tape list and the song list honour
 
 // Paths are kept whole, whatever their length.
-extern std::string CatalogPath;      // the open catalog file, lower-cased
+extern std::string CatalogPath;      // the open catalog file, as given (never case-folded)
 extern std::string PendingFileName;  // opened without a dialog by the next OpenCatalogFile
 
 constexpr std::size_t SEARCH_TITLE_SIZE = 50;

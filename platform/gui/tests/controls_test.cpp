@@ -25,6 +25,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/font.h"
+#include "platform/gui/pump.h"
 
 namespace {
 
@@ -358,6 +359,40 @@ TEST_F(ListBoxTest, FullCatalogFillsQuickly) {
     EXPECT_LT(seconds, 3.0) << (style ? "sorted" : "unsorted");
     delete list;
   }
+}
+
+// Redraw off: a full catalog's lines come in without a paint; on paints once,
+// with every line laid out.
+TEST_F(ListBoxTest, RedrawOffPaintsNothingUntilOn) {
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  auto* list = makeWith({"line 0"}, 0);
+  window_->Show(SW_SHOW);
+  QListView* view = viewOf(*list);
+  view->viewport()->installEventFilter(&counter);
+  plat::drainMessages();
+
+  counter.paints = 0;
+  list->SetRedraw(false);
+  list->SetRedraw(false);  // a flag, not a counter: the one "on" below undoes both
+  for (int i = 1; i < 32767; ++i) list->AddString(("line " + std::to_string(i)).c_str());
+  plat::drainMessages();
+  EXPECT_EQ(counter.paints, 0);
+
+  list->SetRedraw(true);
+  plat::drainMessages();
+  EXPECT_EQ(counter.paints, 1);
+  EXPECT_EQ(list->GetCount(), 32767);
+  const std::vector<std::string> all = lines(*list);
+  EXPECT_EQ(all.front(), "line 0");
+  EXPECT_EQ(all.back(), "line 32766");
+  EXPECT_EQ(list->SetTopIndex(32700), 0);
+  EXPECT_EQ(list->GetTopIndex(), 32700);
 }
 
 // --- combo box --------------------------------------------------------------

@@ -99,3 +99,13 @@ TEST_F(FontTest, FaceIsReadWithinItsField) {
   const TFont font(record.face, 12);
   EXPECT_EQ(std::string(font.GetFaceName()), std::string(LF_FACESIZE, 'A'));
 }
+
+// The old screen faces came in one size: a list set in "Fixedsys" 10 showed
+// 15-pixel lines; every other face takes the height asked.
+TEST_F(FontTest, SingleSizeScreenFacesKeepTheirOneSize) {
+  const int small = TFont("Fixedsys", 10).GetTextExtent("X", 1).cy;
+  EXPECT_NEAR(small, 15, 1);
+  EXPECT_EQ(TFont("fixedsys", 30).GetTextExtent("X", 1).cy, small);
+  EXPECT_EQ(TFont("Fixedsys", 10).GetHeight(), 10);  // as asked
+  EXPECT_NEAR(TFont("Courier New", 10).GetTextExtent("X", 1).cy, 10, 1);
+}

@@ -19,7 +19,15 @@ namespace {
 
 class MessageBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override { plat::ensureTestApplication(); }
+  // The real box: no responder (the test application's fails unexpected boxes).
+  void SetUp() override {
+    plat::ensureTestApplication();
+    previous_ = plat::setMessageBoxResponder({});
+  }
+  void TearDown() override { plat::setMessageBoxResponder(std::move(previous_)); }
+
+ private:
+  plat::MessageBoxResponder previous_;
 };
 
 enum class Act { Escape, Enter, Close };

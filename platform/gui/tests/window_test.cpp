@@ -278,3 +278,31 @@ TEST_F(WindowTest, GeometryInScreenAndClientCoordinates) {
   child->MoveWindow(1, 2, 30, 10);
   EXPECT_EQ(child->widget()->geometry(), QRect(1, 2, 30, 10));
 }
+
+namespace {
+
+// A plain window that records the sizes it is told.
+class SizedWindow : public TWindow {
+ public:
+  using TWindow::TWindow;
+  void EvSize(unsigned, const TSize& size) override { sizes.push_back(size); }
+  std::vector<TSize> sizes;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, APlainWindowIsToldItsNewClientSize) {
+  TWindow frame(nullptr, "Frame");
+  auto* area = new SizedWindow(&frame);
+  frame.Show(SW_SHOW);
+  area->Show(SW_SHOW);
+  area->MoveWindow(0, 0, 120, 80);
+  QTest::qWait(1);
+  ASSERT_FALSE(area->sizes.empty());
+  EXPECT_EQ(area->sizes.back().cx, 120);
+  EXPECT_EQ(area->sizes.back().cy, 80);
+  const std::size_t told = area->sizes.size();
+  area->MoveWindow(5, 5, 120, 80);  // moved, not resized
+  QTest::qWait(1);
+  EXPECT_EQ(area->sizes.size(), told);
+}

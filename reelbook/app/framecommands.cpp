@@ -1,0 +1,186 @@
+// The main frame's command handlers: their guards, the small routines of
+// their own, and the windows they open.
+#include <string>
+
+#include "platform/core/dirs.h"
+#include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "platform/core/file.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/help.h"
+#include "platform/gui/msgbox.h"
+#include "platform/gui/pump.h"
+#include "rbutils/rbutils.h"
+#include "reelbook/app/client.h"
+#include "reelbook/app/commands.h"
+#include "reelbook/app/globals.h"
+#include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/songwindow.h"
+
+namespace {
+
+// 0 < CurrentRecord < RecordCount: a saved tape is current.
+bool savedTapeCurrent() { return CurrentRecord > 0 && CurrentRecord < RecordCount; }
+// The same, or the new tape of the add/edit dialog (numbered RecordCount).
+bool anyTapeCurrent() { return CurrentRecord > 0 && CurrentRecord <= RecordCount; }
+
+}  // namespace
+
+void QdeckMain::ShowNoObjectBox() {
+  if (UseBeeps) MessageBeep(MB_ICONEXCLAMATION);
+  MessageBox(this, "Cannot perform action: No object selected.", "Reelbook - User Error",
+             MB_ICONEXCLAMATION | MB_OK);
+}
+
+void QdeckMain::FilterList() {
+  if (!CatalogReady()) return;
+  CloseChildWindows();
+  // The filter dialog runs here once it exists; its OK re-opens the file.
+}
+
+void QdeckMain::DataSearch() {
+  if (!CatalogReady()) return;
+  if (SearchWindowCount >= MAX_SEARCH_WINDOWS) {
+    MessageBox(this, "Can't open more than 10 search windows", "Reelbook - User Error", MB_OK);
+    return;
+  }
+  // The filter dialog in data-search mode runs here once it exists.
+}
+
+void QdeckMain::MultiSongSearch() {
+  if (!CatalogReady()) return;
+  // The multi-song search dialog opens here once it exists.
+}
+
+void QdeckMain::ShowAbout() {
+  if (BusyFlag) return;
+  // The about box runs here once it exists.
+}
+
+void QdeckMain::ShowHelpIndex() { plat::showHelp(this, "Reelbook.hlp", HELP_FORCEFILE, 0); }
+
+void QdeckMain::RunReadme() {
+  // [Extensions] txt of win.ini names the text editor; the program is its
+  // text up to the first blank.
+  char line[128] = "";
+  plat::readProfileString("Extensions", "txt", "xdg-open", line, sizeof line, "win.ini");
+  std::string editor = line;
+  if (const std::size_t blank = editor.find(' '); blank != std::string::npos) editor.resize(blank);
+  // The readme lies in the current directory, or beside the program.
+  std::string readme = "readme.txt";
+  if (!plat::fileExists(readme)) {
+    const std::string beside = plat::programDirectory() + "/readme.txt";
+    if (plat::fileExists(beside)) readme = beside;
+  }
+  if (editor.empty() || !plat::startProgram({editor, readme})) ASSERT("Cannot load editor", "Reelbook Error");
+}
+
+void QdeckMain::ExitProgram() {
+  if (BusyFlag) return;
+  CloseWindow();
+}
+
+void QdeckMain::AddTape() {
+  if (!CatalogReady()) return;
+  // The add/edit dialog opens here with a new tape once it exists.
+}
+
+void QdeckMain::EditTape(int) {
+  if (!CatalogReady()) return;
+  plat::WaitCursor wait;
+  if (!savedTapeCurrent()) {
+    ShowNoObjectBox();
+    return;
+  }
+  std::int16_t record = CurrentRecord;
+  READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+  // The add/edit dialog loads the tape here once it exists.
+}
+
+void QdeckMain::PrintTapeLabel() {
+  if (!CatalogReady()) return;
+  if (!savedTapeCurrent()) {
+    ShowNoObjectBox();
+    return;
+  }
+  // The print-label dialog opens here once it exists.
+}
+
+void QdeckMain::PreviewTapeLabel() {
+  if (!CatalogReady() || (SelectionKind != 1 && SelectionKind != 3)) return;
+  if (!anyTapeCurrent()) {
+    ShowNoObjectBox();
+    return;
+  }
+  // The label preview opens here once it exists.
+}
+
+void QdeckMain::SelectLabelFonts() {
+  if (!CatalogReady()) return;
+  if (!anyTapeCurrent()) {
+    ShowNoObjectBox();
+    return;
+  }
+  // The label fonts dialog shows here once it exists.
+}
+
+void QdeckMain::RunAnotherInstance() {
+  // Nothing is said when it cannot be started.
+  plat::startProgram({plat::programDirectory() + "/reelbook"});
+}
+
+void QdeckMain::ExportText() {}
+void QdeckMain::PrintTapeList() {}
+void QdeckMain::EditPersonalData() {}
+void QdeckMain::EditJamCodes() {}
+void QdeckMain::EditPreferences() {}
+
+void QdeckMain::ToggleSongWindow() {
+  if (!CatalogReady()) return;
+  TMenu* menu = GetMenu();
+  if (PaneLayout == 1) {
+    PaneLayout = 2;
+    if (menu) menu->SetMenuItemText(CM_SONGWINDOW, "&Close Song Window\tShift + !");
+    if (!SongListFilled && SongPane) SongPane->ReadSongTitles();
+  } else {
+    PaneLayout = 1;
+    if (menu) menu->SetMenuItemText(CM_SONGWINDOW, "&Open Song Window\tShift + !");
+  }
+  if (ClientWindow) {
+    const TRect r = ClientWindow->GetClientRect();
+    ClientWindow->EvSize(SIZE_RESTORED, TSize{r.Width(), r.Height()});
+  }
+}
+
+void QdeckMain::RefreshSongWindow() {
+  if (SongListFilled && SongPane) SongPane->ReadSongTitles();
+}
+
+void QdeckMain::CloseChildWindows() {
+  // The preview, the add/edit dialog, the multi-song search dialog and the
+  // search windows close here, and the label fonts dialog hides, once they
+  // exist.
+}
+
+void QdeckMain::MinimizeChildren() {}
+
+void QdeckMain::MinimizeAll() {
+  if (MainWindowAsParent == 0) childrenHidden = 3;
+  Show(SW_MINIMIZE);
+}
+
+void QdeckMain::RestoreChildren() {}
+
+void QdeckMain::ImportNotAvailable() {
+  MessageBeep(0);
+  MessageBox(this, "Sorry, this import feature is temporarily disabled.", "Reelbook Notification",
+             MB_ICONSTOP | MB_OK);
+}
+
+void QdeckMain::NewCatalogFile() {}
+void QdeckMain::SortCatalog() {}
+void QdeckMain::DeleteTape() {}
+void QdeckMain::PackFile() {}
+void QdeckMain::CutTape() {}
+void QdeckMain::CopyTape() {}
+void QdeckMain::PasteTape() {}

@@ -1,0 +1,289 @@
+// QdeckMain::OpenCatalogFile: making a catalog file the open one.
+//
+// The open goes in two halves. First the file is chosen and checked, and an
+// older file converted; any failure there leaves the catalog that was open
+// exactly as it was, list and path included. Only then does the open take
+// over the shared state and list the file in one pass (app/openpass.h) under
+// the progress dialog.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/file.h"
+#include "platform/core/text1252.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/gadgets.h"
+#include "platform/gui/msgbox.h"
+#include "rbutils/rbutils.h"
+#include "reelbook/app/catalogreader.h"
+#include "reelbook/app/commands.h"
+#include "reelbook/app/globals.h"
+#include "reelbook/app/openpass.h"
+#include "reelbook/app/progress.h"
+#include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/upgrade.h"
+
+namespace {
+
+constexpr const char kFileError[] = "Reelbook File Error";
+
+// Paths are file-system bytes; message boxes take the code page.
+std::string shown(const std::string& path) { return plat::utf8ToCp1252(path); }
+
+void FileError(TWindow* owner, const std::string& text) {
+  if (UseBeeps) MessageBeep(0);
+  MessageBox(owner, text.c_str(), kFileError, MB_OK | MB_ICONSTOP);
+}
+
+// Whether the user wants to stop the open after pressing Cancel. Either way
+// the progress dialog takes Cancel again.
+bool VerifyCancel(TWindow* owner, std::int16_t& cancelFlag, CancelDialog& progress) {
+  if (UseBeeps) MessageBeep(0);
+  cancelFlag = 0;
+  const bool stop =
+      MessageBox(owner, "Cancel File Open?", "Reelbook - Verify", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  progress.ResumeProgress();
+  return stop;
+}
+
+// Record 0, whose date field tells the file's version.
+bool ReadHeader(const std::string& path, TAPE& header) {
+  CatalogReader reader;
+  LABELPREFS prefs{};
+  return reader.open(path) && reader.read(0, header, prefs) != 0;
+}
+
+// Converts an older catalog under the frame's progress dialog. The rebuild
+// of a headerless file cannot be cancelled; the conversion of an older
+// header's file asks as the open does and stops on Yes.
+UpgradeResult ConvertOldCatalog(QdeckMain& frame, const std::string& path, bool headerless,
+                                std::int64_t records) {
+  BusyFlag = 1;
+  if (headerless) {
+    MessageBeep(0);
+    MessageBox(&frame,
+               "There has been a minor file revision in the Reelbook file format. This "
+               "conversion will take a moment...",
+               "Reelbook - File Version Warning", MB_ICONINFORMATION | MB_OK);
+  } else if (StatusBar) {
+    StatusBar->SetText("Converting to Reelbook 1.0 File Format while opening.");
+  }
+  frame.cancelFlag = 0;
+  const std::string updating = "Updating File: " + shown(path);
+  auto* progress = new CancelDialog(&frame, IDD_PROGRESS, "Reelbook", updating.c_str(), &frame.cancelFlag,
+                                    AppInstance);
+  frame.progressDialog = progress;
+  progress->Create();
+  progress->Show(SW_SHOW);
+  progress->UpdateProgress(0, static_cast<std::uint32_t>(records));
+
+  UpgradeResult result;
+  if (headerless) {
+    // Half a rebuild is no use to anyone.
+    progress->EnableCancel(false);
+    result = RebuildHeaderlessCatalog(path, [progress](std::int32_t done, std::int32_t total) {
+      progress->UpdateProgress(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+      PumpOneMessage(0);
+      return true;
+    });
+  } else {
+    result = ConvertCatalogTo100(path, [&frame, progress](std::int32_t done, std::int32_t total) {
+      progress->UpdateProgress(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+      if (PumpOneMessage(frame.cancelFlag)) return true;
+      return !VerifyCancel(&frame, frame.cancelFlag, *progress);
+    });
+  }
+  progress->CloseWindow(IDCANCEL);
+  delete progress;
+  frame.progressDialog = nullptr;
+  if (!headerless && StatusBar) StatusBar->SetText("");
+  BusyFlag = 0;
+  return result;
+}
+
+}  // namespace
+
+void QdeckMain::OpenCatalogFile() {
+  if (BusyFlag) return;
+
+  // --- which file ---------------------------------------------------------------
+  std::string path;
+  bool named = false;  // a name handed over (command line, drop, re-open), not chosen here
+  if (!PendingFileName.empty()) {
+    path = PendingFileName;
+    PendingFileName.clear();
+    named = true;
+  } else {
+    plat::FileDialogRequest request;
+    request.owner = this;
+    request.caption = "Reelbook - Open File";
+    request.filter = "Reelbook Files (*.rbf)|*.rbf|Text Files (*.txt)|*.txt|All Files (*.*)|*.*|";
+    request.defaultExtension = ".rbf";
+    const std::optional<plat::FileDialogResult> chosen = plat::runFileDialog(request);
+    if (!chosen || chosen->path.empty()) return;
+    path = chosen->path;
+  }
+
+  // --- checks: nothing has changed yet -----------------------------------------
+  if (!DOESFILEEXIST(path.c_str())) {
+    FileError(this, "Unable to open the file: " + shown(path) + "  ");
+    return;
+  }
+  const std::int64_t length = plat::fileLength(path);
+  const std::int64_t records = length < 0 ? 0 : length / TAPE_RECORD_SIZE;
+  if (records < 1) {
+    FileError(this, "Unable to open the file: " + shown(path) +
+                        "  It is too short to be a Reelbook file.");
+    return;
+  }
+  TAPE header;
+  if (!ReadHeader(path, header)) {
+    FileError(this, "Unable to open the file: " + shown(path) + "  ");
+    return;
+  }
+  const CATALOGKIND kind = CLASSIFYCATALOG(header);
+  if (kind == CATALOG_UNKNOWN) {
+    FileError(this, "Unable to open the file: " + shown(path) +
+                        "  It is not a Reelbook file, or it was made by a version of Reelbook "
+                        "that this one does not know.");
+    return;
+  }
+  // A headerless file gains its header record when it is converted.
+  if (records > MAX_CATALOG_RECORDS || (kind == CATALOG_HEADERLESS && records >= MAX_CATALOG_RECORDS)) {
+    FileError(this, "Unable to open the file: " + shown(path) +
+                        "  It holds more tapes than a Reelbook file can hold (32,766).");
+    return;
+  }
+
+  // --- older versions: converted as a whole before anything is listed -----------
+  if (kind != CATALOG_CURRENT) {
+    const UpgradeResult result = ConvertOldCatalog(*this, path, kind == CATALOG_HEADERLESS, records);
+    if (!result.ok()) {
+      if (result.status == UpgradeStatus::Cancelled)
+        MessageBox(this, result.Message(shown(path)).c_str(), "Reelbook", MB_OK | MB_ICONINFORMATION);
+      else
+        FileError(this, result.Message(shown(path)));
+      return;
+    }
+    // The header's personal data is asked for here once its dialog exists;
+    // until then the converted file keeps the empty header.
+  }
+
+  OpenPassSetup setup;
+  setup.list = TapeListBox;
+  setup.font = MainListFont;
+  setup.columns = MainListColumns;
+  setup.columnCount = LIST_COLUMNS_MAX;
+  setup.qualityTable = QualityTextTable;
+  setup.qualityScale = UseLetterGradeSystem;
+  setup.dateSeparator = DateSeparator;
+  setup.filter = &CurrentFilter;
+  setup.prefs = LabelPrefs;
+  if (ReadSongsAtOpen && SongPaneListBox) {
+    setup.songList = SongPaneListBox;
+    setup.songTitles = &SongTitleList;
+    setup.jamCodes = JamCodeTable;
+    setup.jamCodeCount = LabelPrefs.jamCodeCount;
+  }
+  OpenPass pass(setup);
+  if (!TapeListBox || !MainListFont || !pass.Open(path)) {
+    FileError(this, "Unable to open the file: " + shown(path) + "  ");
+    return;
+  }
+
+  // --- from here on the file is the open one ---------------------------------------
+  CatalogPath = path;
+  RecordCount = static_cast<std::int16_t>(pass.Records());
+  // A file chosen in the dialog lists every tape; a named one keeps the filter
+  // (the filter dialog and the pack re-open their file by name).
+  if (!named) {
+    FilterInForce = 0;
+    CurrentFilter.showAll = 1;
+  }
+  // No tape of the old file may stay current for the commands to act on.
+  CurrentRecord = 0;
+  SelectionKind = 0;
+
+  CloseChildWindows();
+  TapeListBox->SetHorizontalExtent(0);
+  if (SongListFilled) {
+    PaneLayout = 2;
+    ToggleSongWindow();
+    SongListFilled = 0;
+  }
+
+  BusyFlag = 1;
+  SetCatalogCaption();
+  ListIndexMap.clear();
+  DeletedList.clear();
+  ArtistList.clear();
+  LocationList.clear();
+  DeletedCount = 0;
+  ArtistCount = 0;
+  LocationCount = 0;
+
+  AssignMenu(IDM_CATALOG);
+  MainMenu = GetMenu();
+  CatalogOpen = 1;
+  cancelFlag = 0;
+  TapeListBox->ClearList();
+  TapeListBox->SetRedraw(false);
+
+  const std::string opening = "Opening File: " + shown(CatalogPath);
+  progressDialog =
+      new CancelDialog(this, IDD_PROGRESS, "Reelbook", opening.c_str(), &cancelFlag, AppInstance);
+  progressDialog->Create();
+  progressDialog->Show(SW_SHOW);
+  progressDialog->UpdateProgress(0, static_cast<std::uint32_t>(RecordCount));
+  if (setup.songList) {
+    SongTitleList.clear();
+    setup.songList->ClearList();
+    setup.songList->SetRedraw(false);
+  }
+
+  for (std::int32_t n = 1; n < RecordCount; ++n) {
+    progressDialog->UpdateProgress(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(RecordCount));
+    pass.ListRecord(n);
+    // A Yes stops after the record just listed.
+    if (!PumpOneMessage(cancelFlag) && VerifyCancel(this, cancelFlag, *progressDialog)) break;
+  }
+
+  if (setup.songList) {
+    SongTitleList.clear();
+    setup.songList->SetRedraw(true);
+    SongListFilled = 1;
+  }
+  OpenPassResult listing = pass.TakeResult();
+  ListIndexMap = std::move(listing.listIndexMap);
+  DeletedList = std::move(listing.deletedList);
+  DeletedCount = static_cast<std::int16_t>(DeletedList.size());
+  ArtistList = std::move(listing.artists);
+  LocationList = std::move(listing.locations);
+  ArtistCount = static_cast<std::int16_t>(ArtistList.size());
+  LocationCount = static_cast<std::int16_t>(LocationList.size());
+  progressDialog->CloseWindow(IDCANCEL);
+  delete progressDialog;
+  progressDialog = nullptr;
+
+  AddingNewTape = 0;
+  BusyFlag = 0;
+  SelectionKind = 0;
+
+  TapeListBox->SetHorizontalExtent(listing.widestLine);
+  TapeListBox->SetRedraw(true);
+  SetCatalogCaption();
+
+  if (!named) {
+    CurrentFilterSet = 0;
+    CurrentFilter.ResetFilterRecord();
+  }
+
+  if (RecordCount > 0 && static_cast<double>(DeletedCount) / RecordCount >= 0.25 &&
+      MessageBox(this,
+                 "More than 25% of the tapes in this file are marked for deletion. Reelbook "
+                 "performance may be adversely affected. It is recommended that you pack the file. "
+                 "Pack the file now?",
+                 "Reelbook - Warning", MB_YESNO | MB_ICONSTOP) == IDYES)
+    PackFile();
+}

@@ -1,0 +1,101 @@
+// QdeckMain: the main window, a decorated frame around the client window
+// with the menu, the accelerators, the control bar and the status bar.
+//
+// Its set-up reads the settings and the tables the other windows need and
+// opens the start-up file; its response table sends every menu command,
+// accelerator and button to a handler (the frame commands live in
+// framecommands.cpp, opening a catalog in opencatalog.cpp); its close test
+// runs the shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gui/frame.h"
+
+class CancelDialog;
+class TCommandEnabler;
+
+class QdeckMain : public TDecoratedFrame {
+ public:
+  // Clears the window registry's dialog pointers, loads accelerator table
+  // 415 and places the frame from the settings.
+  QdeckMain(TWindow* parent, const char* title, TWindow* clientWnd, bool trackMenuSelection);
+  ~QdeckMain() override;
+
+  void SetupWindow() override;
+  const char* GetClassName() const override { return "QdeckMain"; }
+  // The shutdown: refused while busy; writes the placement and the preview
+  // zoom, frees the shared tables.
+  bool CanClose() override;
+
+  virtual void NewCatalogFile();
+  virtual void OpenCatalogFile();
+
+  // --- welcome window -----------------------------------------------------------
+  void OpenWelcome();
+  void CloseWelcome();
+  void ToggleWelcome();
+
+  // --- frame commands -------------------------------------------------------------
+  void FilterList();
+  void DataSearch();
+  void MultiSongSearch();
+  void ShowAbout();
+  void ShowHelpIndex();
+  void RunReadme();
+  void ExitProgram();
+  void AddTape();
+  void EditTape(int commandId);
+  void PrintTapeLabel();
+  void PreviewTapeLabel();
+  void SelectLabelFonts();
+  void RunAnotherInstance();
+  void ExportText();
+  void PrintTapeList();
+  void EditPersonalData();
+  void EditJamCodes();
+  void EditPreferences();
+  void ToggleSongWindow();
+  void RefreshSongWindow();
+  void CloseChildWindows();
+  void MinimizeChildren();
+  void MinimizeAll();
+  void RestoreChildren();
+  void ImportNotAvailable();
+  // Operations of their own windows and passes, reached from the table.
+  void SortCatalog();
+  void DeleteTape();
+  void PackFile();
+  void CutTape();
+  void CopyTape();
+  void PasteTape();
+
+  // The enablers' rules over the catalog state.
+  static bool CatalogReady();      // A: a catalog is open and nothing long runs
+  static bool HasTwoTapes();       // B: A and at least two tapes
+  static bool HasOneTape();        // C: A and at least one tape
+  static bool TapeSelected();      // D: A, no song selected, a tape is current
+
+  // The frame's own progress dialog runs (opening, upgrading, packing).
+  std::int16_t childrenHidden = 0;
+  std::int16_t cancelFlag = 0;
+  CancelDialog* progressDialog = nullptr;
+
+ protected:
+  bool EvSysCommand(unsigned command) override;  // FrameSysCommand
+  bool EvQueryOpen() override;                   // FrameQueryOpen
+  void EvDropFiles(const std::vector<std::string>& paths) override;  // OpenDroppedFile
+
+ private:
+  void SetupResponseTable();
+  void ShowNoObjectBox();
+};
+
+// The welcome timer's tick (timer 412 of the frame, every 900 ms): the
+// welcome window closes at the sixth tick and the timer stops. Returns 0.
+int CLOSECREDPROC();
+
+// The frame's caption for the open catalog: "Reelbook - " and its path.
+void SetCatalogCaption();

@@ -1,0 +1,44 @@
+// SongWindow: the song window, the client's second pane, listing every
+// distinct song title of the tapes in the tape list.
+//
+// It is filled while a catalog opens (ReadSongsAtOpen) or on demand (the
+// song window command, Refresh Song Window), under the progress dialog.
+// Selecting a title puts a hint in the status bar; double-clicking it opens
+// a song search result window for the title.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/memblock.h"
+#include "platform/gui/window.h"
+#include "rbtape/rbtape.h"
+
+class DistinctTexts;
+class TListBox;
+
+class SongWindow : public TWindow {
+ public:
+  SongWindow(TWindow* parent, const char* title = nullptr, void* module = nullptr);
+  ~SongWindow() override;
+  const char* GetClassName() const override { return "SongWindow"; }
+
+  // Fills the list from the tapes of the tape list (command 286 too).
+  void ReadSongTitles();
+  // The list's selection change and double-click.
+  void SelectSongTitle();
+  void FindSongOccurrences();
+  // (Re)makes SongListFont from ListBoxFonts entry 4 and sets it on the list.
+  void SetSongListFont();
+
+ private:
+  std::int16_t cancelFlag = 0;
+};
+
+// Adds the song titles of a tape to the song window's list: each title,
+// right-trimmed in the record, whose jam code is not excluded from searches
+// and that the running title list does not hold yet. The open and the fill
+// share it.
+// A jam-code number outside 0 to jamCodeCount counts as 0, the blank code.
+// The table block is read as it stands (the caller need not lock it).
+void AddTapeSongTitles(TAPE& tape, DistinctTexts& titles, plat::BlockHandle jamCodes,
+                       int jamCodeCount, TListBox& list);

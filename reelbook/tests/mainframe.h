@@ -1,0 +1,142 @@
+// The main frame offscreen, as the program builds it: a fresh settings
+// directory, the program's state as at start, the client, the frame with its
+// menu and bars, created and shown. Catalog files are written record by
+// record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/fieldtext.h"
+#include "platform/core/memblock.h"
+#include "platform/gui/font.h"
+#include "platform/core/profile.h"
+#include "platform/gui/application.h"
+#include "platform/gui/frame.h"
+#include "platform/gui/pump.h"
+#include "platform/testsupport/tempdir.h"
+#include "rbutils/rbutils.h"
+#include "reelbook/app/globals.h"
+#include "reelbook/app/qdeckapp.h"
+#include "reelbook/app/qdeckmain.h"
+
+namespace mainframe {
+
+// A tape with the three texts the tape list shows first.
+inline TAPE makeTape(const char* artist, const char* date, const char* location) {
+  TAPE tape;
+  tape.ClearData();
+  plat::setFieldText(tape.artist, sizeof tape.artist, artist);
+  plat::setFieldText(tape.date, sizeof tape.date, date);
+  plat::setFieldText(tape.location, sizeof tape.location, location);
+  return tape;
+}
+
+inline TAPE makeHeader() {
+  TAPE header;
+  header.ClearData();
+  plat::setFieldText(header.date, sizeof header.date, CURRENT_VERSION_TAG);
+  return header;
+}
+
+// A current catalog: the header, then the tapes in order.
+inline void writeCatalog(const std::string& path, const std::vector<TAPE>& tapes) {
+  ASSERT_EQ(CREATENEWFILE(path.c_str()), 1);
+  LABELPREFS prefs{};
+  TAPE header = makeHeader();
+  std::int16_t n = 0;
+  ASSERT_EQ(WRITETAPE(path.c_str(), header, n, prefs), 1);
+  for (const TAPE& t : tapes) {
+    TAPE copy(t);
+    ++n;
+    ASSERT_EQ(WRITETAPE(path.c_str(), copy, n, prefs), 1);
+  }
+}
+
+// The program's state as the entry function leaves it.
+inline void resetProgramState() {
+  CatalogOpen = 0;
+  RecordCount = 0;
+  CurrentRecord = 0;
+  SelectionKind = 0;
+  BusyFlag = 0;
+  AddingNewTape = 0;
+  FilterInForce = 0;
+  PaneLayout = 1;
+  SongListFilled = 0;
+  WelcomeTicks = 0;
+  WelcomeOpen = 0;
+  SearchWindowCount = 0;
+  DeletedCount = 0;
+  CatalogPath.clear();
+  PendingFileName.clear();
+  ListIndexMap.clear();
+  DeletedList.clear();
+  ArtistList.clear();
+  LocationList.clear();
+  CurrentTape.ClearData();
+  CurrentFilter.ResetFilterRecord();
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ensureTestApplication();
+    if (const char* home = std::getenv("REELBOOK_HOME")) savedHome_ = home;
+    ::setenv("REELBOOK_HOME", home_.path().c_str(), 1);
+    plat::flushProfileCache();
+    resetProgramState();
+  }
+
+  void TearDown() override {
+    closeFrame();
+    resetProgramState();
+    if (savedHome_)
+      ::setenv("REELBOOK_HOME", savedHome_->c_str(), 1);
+    else
+      ::unsetenv("REELBOOK_HOME");
+    plat::flushProfileCache();
+  }
+
+  // Builds, creates and shows the frame; opens PendingFileName when set.
+  QdeckMain& startFrame() {
+    QdeckMain* frame = MakeMainFrame();
+    frame->Create();
+    frame->Show(SW_SHOWNORMAL);
+    plat::drainMessages();
+    return *frame;
+  }
+
+  // Deletes the frame without its close test, as the application does at
+  // the end of the loop.
+  void closeFrame() {
+    delete MainFrame;
+    MainFrame = nullptr;
+    // What the close test would free.
+    delete MainListFont;
+    MainListFont = nullptr;
+    delete SongListFont;
+    SongListFont = nullptr;
+    JamCodeTable = plat::freeBlock(JamCodeTable);
+    QualityTextTable = plat::freeBlock(QualityTextTable);
+    ClientWindow = nullptr;
+    ControlBar = nullptr;
+    StatusBar = nullptr;
+    plat::drainMessages();
+  }
+
+  std::string settingsFile() const { return home_.file("reelbook.ini"); }
+  std::string file(const std::string& name) const { return files_.file(name); }
+
+ private:
+  plat::testing::TempDir home_;
+  plat::testing::TempDir files_;
+  std::optional<std::string> savedHome_;
+};
+
+}  // namespace mainframe
