@@ -6,7 +6,8 @@
 // nothing with them; OpenPass reads it as an open does: every record read,
 // the filter tested, the distinct artists and locations collected, every
 // line built and added to a list box and measured in the list font. The
-// ratio of the two, measured in this run, is printed at the end.
+// ratio of the two, measured in this run, is printed at the end. OpenInFrame
+// runs the whole Open command in the program's frame, for information.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,7 +28,10 @@
 #include "platform/gui/window.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/commands.h"
+#include "reelbook/app/globals.h"
 #include "reelbook/app/openpass.h"
+#include "reelbook/app/qdeckapp.h"
+#include "reelbook/app/qdeckmain.h"
 #include "reelbook/tools/tapefilter.h"
 
 namespace {
@@ -184,8 +188,27 @@ void OpenPassBench(benchmark::State& state) {
   quality = plat::freeBlock(quality);
 }
 
+// The whole Open command in the program's frame: the checks, the progress
+// dialog, a pump after every record, the song titles when the settings ask
+// for them. For information: the goal is the pass's.
+void OpenInFrameBench(benchmark::State& state) {
+  QdeckMain* frame = MakeMainFrame();
+  frame->Create();
+  frame->Show(SW_SHOWNORMAL);
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    PendingFileName = g_catalog;
+    frame->OpenCatalogFile();
+    lines = ListIndexMap.size();
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["songs"] = SongPaneListBox ? SongPaneListBox->GetCount() : 0;
+  delete frame;
+}
+
 BENCHMARK(RawSequentialRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenPassBench)->Name("OpenPass")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenInFrameBench)->Name("OpenInFrame")->Unit(benchmark::kMillisecond);
 
 // Keeps the time of each run for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -231,9 +254,12 @@ int main(int argc, char** argv) {
 
   const double raw = reporter.best("RawSequentialRead");
   const double open = reporter.best("OpenPass");
+  const double inFrame = reporter.best("OpenInFrame");
   if (raw > 0 && open > 0)
     std::printf("open pass / raw read of %d records: %.2fx (%.2f ms / %.2f ms)\n", kRecords,
                 open / raw, open, raw);
+  if (raw > 0 && inFrame > 0)
+    std::printf("Open command in the frame / raw read: %.2fx (%.2f ms)\n", inFrame / raw, inFrame);
 
   std::error_code ec;
   std::filesystem::remove_all(g_dir, ec);
