@@ -327,6 +327,7 @@ TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, unsign
     if (changed && !changingFromCode()) SendNotify(CBN_SELCHANGE);
   });
   if (QLineEdit* edit = combo->lineEdit()) {
+    edit->setValidator(plat::codePageValidator(edit));
     QObject::connect(edit, &QLineEdit::textChanged, connectionContext(), [this] {
       // A selection writes its line into the field before the index change is
       // announced; that text is no edit.

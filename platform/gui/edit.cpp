@@ -4,9 +4,34 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/gui/guiinternal.h"
+
+namespace plat {
+
+namespace {
+
+class CodePageValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const QString kept = toQString(fromQString(input));
+    if (kept != input) {
+      // Only a character outside the BMP shortens the text ('?' for a pair).
+      pos = std::min(pos, static_cast<int>(kept.size()));
+      input = kept;
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+QValidator* codePageValidator(QObject* parent) { return new CodePageValidator(parent); }
+
+}  // namespace plat
 
 namespace {
 
@@ -87,6 +112,7 @@ TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int
     : TControl(makeWidget(parent, style), parent, id, x, y, w, h, style) {
   SetTextLimit(textLimit);
   if (auto* line = qobject_cast<QLineEdit*>(widget())) {
+    line->setValidator(plat::codePageValidator(line));
     QObject::connect(line, &QLineEdit::textChanged, connectionContext(), [this] {
       if (!settingFromCode_) SendNotify(EN_CHANGE);
     });

@@ -8,6 +8,9 @@
 // - A multi-line edit's text has "\r\n" between its lines, as the old one had;
 //   lengths, the limit and selection offsets count those two bytes.
 // - EN_SETFOCUS and EN_KILLFOCUS tell when the keyboard focus comes and goes.
+// - What the user types or pastes stays within Windows-1252: a character the
+//   code page cannot hold shows as '?' at once, in a single-line edit and in
+//   a combo box's edit field alike.
 #pragma once
 
 #include "platform/gui/controls.h"

@@ -23,7 +23,8 @@ struct TMenu::Impl {
   QPointer<QMenuBar> bar;     // the pop-ups' bar
   QPointer<QMenuBar> corner;  // the right-justified pop-ups, when the bar is drawn in the window
   std::vector<QPointer<QMenu>> popups;
-  std::vector<QPointer<QAction>> items;  // the command items of every pop-up
+  std::vector<QPointer<QAction>> items;  // the command items of every pop-up, and the bar's own
+  std::vector<QPointer<QAction>> barItems;  // the items standing on the bars themselves
 };
 
 namespace plat {

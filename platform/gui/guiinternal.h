@@ -8,6 +8,7 @@
 
 class QObject;
 class QPixmap;
+class QValidator;
 class QWidget;
 class TWindow;
 
@@ -16,6 +17,11 @@ namespace plat {
 // Windows-1252 <-> Qt text. Characters the code page cannot hold become '?'.
 QString toQString(std::string_view cp1252);
 std::string fromQString(const QString& text);
+
+// For the edit fields of edits and combo boxes: what the user types or
+// pastes stays within the code page. A character it cannot hold turns into
+// '?' in the field at once, so the field shows what the code above reads.
+QValidator* codePageValidator(QObject* parent);
 
 // A label's text as the old statics showed it: "&x" shows x (the mnemonic
 // marker), "&&" shows one ampersand.

@@ -106,6 +106,16 @@ std::unique_ptr<TMenu> buildMenu(int id, const MenuDescription& description, QMe
     if (popup.atRight) order.push_back(&popup);
   for (const PopupDescription* popup : order) {
     QMenuBar* into = popup->atRight && corner ? corner : bar;
+    if (popup->command) {
+      QAction* action = into->addAction(toQString(popup->text));
+      action->setProperty(kCommandProperty, popup->command);
+      impl->items.emplace_back(action);
+      impl->barItems.emplace_back(action);
+      const int command = popup->command;
+      QObject::connect(action, &QAction::triggered, context,
+                       [callbacks, command] { callbacks.command(command); });
+      continue;
+    }
     QMenu* qmenu = buildPopup(*popup, into, *impl);
     into->addMenu(qmenu);
     QObject::connect(qmenu, &QMenu::triggered, context, [callbacks](QAction* action) {
@@ -140,6 +150,15 @@ TMenu::~TMenu() {
       plat::deleteAfterHandlers(popup);
     else
       delete popup.data();
+  }
+  for (const QPointer<QAction>& action : impl_->barItems) {
+    if (!action) continue;
+    if (impl_->bar) impl_->bar->removeAction(action);
+    if (impl_->corner) impl_->corner->removeAction(action);
+    if (plat::deliveringNotification())
+      plat::deleteAfterHandlers(action);
+    else
+      delete action.data();
   }
   if (impl_->corner) impl_->corner->setVisible(false);
 }

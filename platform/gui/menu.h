@@ -14,6 +14,10 @@
 // the bar's right end (a menu bar drawn by the desktop, outside the window,
 // shows it last).
 //
+// An entry with a command id is no pop-up but an item on the bar itself
+// ("E&xit !"): choosing it sends the command at once. Its items are not used;
+// TMenu addresses it by its id like any other item.
+//
 // TMenu addresses items by command id; an id that stands on several items
 // changes them all. Enabling, checking and texts set here hold until the
 // command's enabler says otherwise: enablers run when a pop-up opens.
@@ -49,6 +53,7 @@ struct PopupDescription {
   std::string text;  // "&File"
   std::vector<MenuItemDescription> items;
   bool atRight = false;  // the right-justified pop-up (Help)
+  int command = 0;       // non-zero: an item on the bar that sends this command
 };
 
 using MenuDescription = std::vector<PopupDescription>;

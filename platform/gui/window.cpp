@@ -374,7 +374,15 @@ bool TWindow::IsWindowEnabled() const {
 }
 
 void TWindow::SetFocus() {
-  if (impl_->widget) impl_->widget->setFocus(Qt::OtherFocusReason);
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  // A top-level window that takes the focus becomes the active window, as
+  // the old SetFocus made it; the window manager may still say no.
+  if (w->isWindow()) {
+    w->raise();
+    w->activateWindow();
+  }
+  w->setFocus(Qt::OtherFocusReason);
 }
 
 void TWindow::SetFont(const TFont& font) {

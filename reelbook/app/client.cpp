@@ -10,8 +10,10 @@
 #include "platform/gui/font.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/pump.h"
+#include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
 
@@ -116,8 +118,10 @@ void QdeckWin::SelectTape() {
   CurrentRecord = ListIndexMap[static_cast<std::size_t>(line)];
   std::int16_t record = CurrentRecord;
   READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-  // The add/edit dialog, the label fonts dialog, the search windows and the
-  // label preview follow the selection here once they exist.
+  if (AddTapeOpen && AddTapeWindow) AddTapeWindow->LoadTape(0);
+  // The label fonts dialog and the search windows follow the selection here
+  // once they exist.
+  LabelPreviewFollowsTape();
   if (StatusBar) {
     char shortDate[32] = "";
     CurrentTape.ShortDate(shortDate, DateSeparator);

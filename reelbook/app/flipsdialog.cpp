@@ -10,11 +10,12 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/controls.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/preview.h"
 
 namespace {
 
-constexpr int kSlots = 34;
-constexpr int kTape2FirstSlot = 17;
+constexpr int kSlots = SideBLists::kSlots;
+constexpr int kTape2FirstSlot = SideBLists::kTape2FirstSlot;
 
 // The grades the descriptive scale offers, one for each of its words.
 constexpr int kDescriptiveGrades[] = {0, 1, 2, 4, 6, 9, 11, 14};
@@ -120,33 +121,11 @@ void FlipsDialog::FillSongLists() {
     for (int slot = from; slot <= to; ++slot)
       list->AddString(fieldText(CurrentTape.songs[slot].title).c_str());
   };
-  const bool cassette =
-      plat::fieldContains(CurrentTape.formatCode, sizeof CurrentTape.formatCode, 'C');
   // Which slots each list holds, by arrangement; a list of no slots is hidden.
-  int tape1Last = -1;
-  bool tape2 = false;
-  switch (CurrentTape.arrangement) {
-    case ARRANGEMENT_TWO_TAPES:
-      tape1Last = kTape2FirstSlot - 1;
-      tape2 = true;
-      break;
-    case ARRANGEMENT_TAPE1_ONLY:
-      tape1Last = kTape2FirstSlot - 1;
-      break;
-    case ARRANGEMENT_TAPE2_ONLY:
-      tape2 = true;
-      break;
-    case ARRANGEMENT_ONE_LONG_TAPE:
-      tape1Last = kSlots - 1;
-      break;
-    case ARRANGEMENT_DAT_AND_TWO_CASSETTES:
-      tape1Last = cassette ? kTape2FirstSlot - 1 : kSlots - 1;
-      tape2 = cassette;
-      break;
-    default:
-      // Lists stay empty; what shows stays as it was.
-      return;
-  }
+  const SideBLists lists = SideBListsOf(CurrentTape);
+  if (!lists.known) return;  // lists stay empty; what shows stays as it was
+  const int tape1Last = lists.tape1Last;
+  const bool tape2 = lists.tape2;
   if (tape1Last >= 0) fill(list1, 0, tape1Last);
   if (tape2) fill(list2, kTape2FirstSlot, kSlots - 1);
   list1Shown_ = tape1Last >= 0;
@@ -191,10 +170,8 @@ void FlipsDialog::TapeLayoutChanged() {
   RefreshPreview();
 }
 
-void FlipsDialog::RefreshPreview() {
-  // The label preview redraws CurrentTape when it is open; until the preview
-  // window exists there is nothing to redraw.
-}
+// An open label preview draws CurrentTape with the change at once.
+void FlipsDialog::RefreshPreview() { RefreshLabelPreview(); }
 
 bool FlipsDialog::CanClose() {
   for (int n = 0; n <= IDC_NR_LAST - IDC_NR_FIRST; ++n)

@@ -11,11 +11,14 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/pump.h"
 #include "rbutils/rbutils.h"
+#include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/client.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/tools/printlabel.h"
 
 namespace {
 
@@ -82,7 +85,15 @@ void QdeckMain::ExitProgram() {
 
 void QdeckMain::AddTape() {
   if (!CatalogReady()) return;
-  // The add/edit dialog opens here with a new tape once it exists.
+  if (RefuseAddWhenCatalogFull(this)) return;
+  if (TapeListBox) TapeListBox->SetSelIndex(-1);
+  CurrentTape.ClearData();
+  CloseLabelPreview();
+  if (DarIde_AddTapeDlg* dialog = MakeAddTapeWindow()) {
+    dialog->LoadTape(1);
+    dialog->Show(SW_RESTORE);
+    dialog->SetFocus();
+  }
 }
 
 void QdeckMain::EditTape(int) {
@@ -94,7 +105,11 @@ void QdeckMain::EditTape(int) {
   }
   std::int16_t record = CurrentRecord;
   READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-  // The add/edit dialog loads the tape here once it exists.
+  if (DarIde_AddTapeDlg* dialog = MakeAddTapeWindow()) {
+    dialog->LoadTape(0);
+    dialog->Show(SW_RESTORE);
+    dialog->SetFocus();
+  }
 }
 
 void QdeckMain::PrintTapeLabel() {
@@ -103,7 +118,7 @@ void QdeckMain::PrintTapeLabel() {
     ShowNoObjectBox();
     return;
   }
-  // The print-label dialog opens here once it exists.
+  OpenPrintLabelDialog(this);
 }
 
 void QdeckMain::PreviewTapeLabel() {
@@ -112,7 +127,7 @@ void QdeckMain::PreviewTapeLabel() {
     ShowNoObjectBox();
     return;
   }
-  // The label preview opens here once it exists.
+  OpenLabelPreview(this);
 }
 
 void QdeckMain::SelectLabelFonts() {
@@ -157,8 +172,10 @@ void QdeckMain::RefreshSongWindow() {
 }
 
 void QdeckMain::CloseChildWindows() {
-  // The preview, the add/edit dialog, the multi-song search dialog and the
-  // search windows close here, and the label fonts dialog hides, once they
+  // The label fonts dialog hides here once it exists.
+  CloseLabelPreview();
+  CloseAddTapeWindow();
+  // The multi-song search dialog and the search windows close here once they
   // exist.
 }
 

@@ -71,6 +71,7 @@ std::int16_t WelcomeOpen = 0;
 std::int16_t WelcomeTicks = 0;
 PreviewWin* PreviewWindow = nullptr;
 std::int16_t PreviewOpen = 0;
+std::int16_t PreviewZoomCode = 0;
 DarIde_RBFonts* LabelFontsWindow = nullptr;
 std::int16_t LabelFontsOpen = 0;
 DarIde_AddTapeDlg* AddTapeWindow = nullptr;

@@ -137,6 +137,7 @@ extern std::int16_t WelcomeOpen;
 extern std::int16_t WelcomeTicks;
 extern PreviewWin* PreviewWindow;
 extern std::int16_t PreviewOpen;
+extern std::int16_t PreviewZoomCode;  // the zoom level the open preview shows (app/preview.h)
 extern DarIde_RBFonts* LabelFontsWindow;
 extern std::int16_t LabelFontsOpen;
 extern DarIde_AddTapeDlg* AddTapeWindow;

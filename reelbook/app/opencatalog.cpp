@@ -192,6 +192,10 @@ void QdeckMain::OpenCatalogFile() {
     return;
   }
 
+  // The windows of the old file close while it is still the open one, so a
+  // tape the add/edit dialog offers to save goes into its own file.
+  CloseChildWindows();
+
   // --- from here on the file is the open one ---------------------------------------
   CatalogPath = path;
   RecordCount = static_cast<std::int16_t>(pass.Records());
@@ -205,7 +209,6 @@ void QdeckMain::OpenCatalogFile() {
   CurrentRecord = 0;
   SelectionKind = 0;
 
-  CloseChildWindows();
   TapeListBox->SetHorizontalExtent(0);
   if (SongListFilled) {
     PaneLayout = 2;

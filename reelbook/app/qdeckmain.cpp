@@ -18,6 +18,7 @@
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/tools/jamcodes.h"
+#include "reelbook/tools/printlabel.h"
 
 namespace {
 
@@ -199,6 +200,9 @@ bool QdeckMain::CanClose() {
   }
   if (ExitWarning && MessageBox(this, "Exit Reelbook?", "Reelbook", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
+  // A label print counts as busy above, so its dialog is idle here.
+  delete PrintLabelWindow;
+  PrintLabelWindow = nullptr;
   CloseChildWindows();
   if (WelcomeOpen) CloseWelcome();
 

@@ -10,6 +10,7 @@
 #include "platform/core/fieldtext.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/help.h"
 
 namespace {
 
@@ -90,10 +91,36 @@ std::int16_t SplitTypedDate(const char* text, std::int16_t lowYearThresh,
 }
 
 void ShowDialogHelp(TWindow* dialog, int helpContext) {
-  // Help opens the program's help page for the context once the main frame
-  // provides it; nothing to call before that.
-  (void)dialog;
-  (void)helpContext;
+  plat::showHelp(dialog, "Reelbook.hlp", HELP_CONTEXT, static_cast<unsigned long>(helpContext));
+}
+
+SideBLists SideBListsOf(const TAPE& tape) {
+  SideBLists lists;
+  lists.known = true;
+  const bool cassette = plat::fieldContains(tape.formatCode, sizeof tape.formatCode, 'C');
+  switch (int(tape.arrangement)) {
+    case ARRANGEMENT_TWO_TAPES:
+      lists.tape1Last = SideBLists::kTape2FirstSlot - 1;
+      lists.tape2 = true;
+      break;
+    case ARRANGEMENT_TAPE1_ONLY:
+      lists.tape1Last = SideBLists::kTape2FirstSlot - 1;
+      break;
+    case ARRANGEMENT_TAPE2_ONLY:
+      lists.tape2 = true;
+      break;
+    case ARRANGEMENT_ONE_LONG_TAPE:
+      lists.tape1Last = SideBLists::kSlots - 1;
+      break;
+    case ARRANGEMENT_DAT_AND_TWO_CASSETTES:
+      lists.tape1Last = cassette ? SideBLists::kTape2FirstSlot - 1 : SideBLists::kSlots - 1;
+      lists.tape2 = cassette;
+      break;
+    default:
+      lists.known = false;
+      break;
+  }
+  return lists;
 }
 
 // --- TapeFuncs ---------------------------------------------------------------------

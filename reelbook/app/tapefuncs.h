@@ -30,9 +30,23 @@ std::int16_t SplitTypedDate(const char* text, std::int16_t lowYearThresh,
                             std::int16_t highYearThresh, char* month, char* day, char* year);
 
 // The one place where the dialogs' Help buttons end up, with their context
-// in the help file "Reelbook.hlp". Help arrives with the main frame; until
-// then pressing Help does nothing.
+// in the help file "Reelbook.hlp": the help page of the context, or the box
+// that says help is not there.
 void ShowDialogHelp(TWindow* dialog, int helpContext);
+
+// The song slots that the two side-B lists offer for a tape's arrangement
+// (and, for a DAT with two cassettes, its format): list 100 the slots 0 to
+// tape1Last (-1: list 100 is not used), list 101 the slots of tape 2 when
+// tape2. known is false for an arrangement outside the table; the dialogs
+// then leave the lists as they are.
+struct SideBLists {
+  static constexpr int kSlots = 34;
+  static constexpr int kTape2FirstSlot = 17;
+  bool known = false;
+  int tape1Last = -1;
+  bool tape2 = false;
+};
+SideBLists SideBListsOf(const TAPE& tape);
 
 class TapeFuncs {
  public:

@@ -8,6 +8,8 @@
 #include "reelbook/resources/icons/redlight.xpm"
 #include "reelbook/resources/icons/reelbook.xpm"
 #include "reelbook/resources/icons/yellowlight.xpm"
+#include "reelbook/resources/addtapedialogs.h"
+#include "reelbook/resources/printdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
 
 namespace {
@@ -71,4 +73,6 @@ void RegisterDialogResources() {
   plat::registerDialogTemplate(ProgressDialog());
   plat::registerDialogTemplate(WaitBox());
   RegisterTapeDialogResources();
+  RegisterAddTapeDialogResources();
+  RegisterPrintDialogResources();
 }

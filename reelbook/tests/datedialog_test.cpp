@@ -13,6 +13,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testing.h"
+#include "platform/testsupport/msgbox_script.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/resources/dialogs.h"
@@ -150,7 +151,12 @@ TEST_F(DateDialogTest, CancelEscapeAndCloseLeaveTheBufferAsItWas) {
   for (Way way : {Way::CancelButton, Way::Escape, Way::TitleBar}) {
     const int result = run(buffer, [&](TDialog& d) {
       d.SetDlgItemText(DateErrorDlg::IDC_MONTH, "01");
-      EXPECT_TRUE(d.PressButton(TapeFuncs::IDC_HELP));  // does nothing yet; the box stays
+      {
+        // No help pages are installed in the tests: Help says so, the box stays.
+        plat::testing::MessageBoxScript boxes;
+        boxes.expect("Reelbook Help Files", IDOK);
+        EXPECT_TRUE(d.PressButton(TapeFuncs::IDC_HELP));
+      }
       ASSERT_NE(d.widget(), nullptr);
       switch (way) {
         case Way::CancelButton:

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/msgbox_script.h"
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -358,7 +360,12 @@ TEST_F(FlipsDialogTest, OkWithoutChangesGivesTheTapeBackByteForByte) {
 TEST_F(FlipsDialogTest, EscapeAndTheTitleBarTakeNothing) {
   for (int way = 0; way < 2; ++way) {
     const int result = run([way](FlipsDialog& d) {
-      EXPECT_TRUE(d.PressButton(TF::IDC_HELP));  // nothing to show yet: the dialog stays
+      {
+        // No help pages are installed in the tests: Help says so, the dialog stays.
+        plat::testing::MessageBoxScript boxes;
+        boxes.expect("Reelbook Help Files", IDOK);
+        EXPECT_TRUE(d.PressButton(TF::IDC_HELP));
+      }
       ASSERT_NE(d.widget(), nullptr);
       EXPECT_TRUE(d.PressButton(600));
       choose(d, TF::IDC_SOURCE, 1);

@@ -251,4 +251,36 @@ TEST_F(MenuTest, TheHighlightedItemsHintStandsInTheStatusBarUntilTheMenuCloses) 
   }
 }
 
+// An item on the bar itself sends its command when chosen, is addressed by
+// its id like a pop-up's item, and goes with its menu.
+TEST_F(MenuTest, AnItemOnTheBarSendsItsCommand) {
+  plat::registerMenu(1416, {
+                               {"&Zoom", {{265, "&Normal\tAlt+1"}}},
+                               {"E&xit !", {}, false, 666},
+                           });
+  TFrameWindow frame(nullptr, "Frame");
+  int exits = 0;
+  frame.OnCommand(666, [&] { ++exits; });
+  ASSERT_TRUE(frame.AssignMenu(1416));
+  QMenuBar* bar = frametesting::menuBarOf(frame);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 2);
+  QAction* exitItem = bar->actions()[1];
+  EXPECT_EQ(exitItem->text(), "E&xit !");
+  EXPECT_EQ(exitItem->menu(), nullptr);
+  EXPECT_EQ(frametesting::titles(bar), QStringList{"&Zoom"});
+
+  exitItem->trigger();
+  EXPECT_EQ(exits, 1);
+  TMenu& menu = *frame.GetMenu();
+  EXPECT_TRUE(menu.HasItem(666));
+  EXPECT_EQ(menuString(menu, 666), "E&xit !");
+  EXPECT_EQ(menu.EnableMenuItem(666, MF_GRAYED), int(MF_ENABLED));
+  EXPECT_FALSE(exitItem->isEnabled());
+
+  ASSERT_TRUE(frame.AssignMenu(1415));
+  EXPECT_FALSE(frame.GetMenu()->HasItem(666));
+  for (QAction* a : bar->actions()) EXPECT_NE(a->text(), "E&xit !");
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+// The desktop's clipboard, for plain text.
+//
+// Texts are Windows-1252 bytes, as everywhere above the layer; they become
+// the desktop's Unicode text only on the clipboard. Putting a text there
+// replaces whatever the clipboard held (the old empty-then-set). Reading
+// gives the clipboard's plain text in the code page; a character the code
+// page cannot hold comes back as '?', so what the code above gets is always
+// what it will show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// False, with the clipboard unchanged, when there is no clipboard to use
+// (no application object yet).
+bool setClipboardText(std::string_view cp1252);
+
+// The clipboard's text; nothing when it holds no text (or there is no
+// clipboard). An empty text is a text.
+std::optional<std::string> clipboardText();
+
+}  // namespace plat

@@ -1,0 +1,691 @@
+// The add/edit tape dialog: its lists, loading, reading back, the change
+// test, the save and the save questions, and its buttons.
+#include "reelbook/app/addtapedlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/fieldtext.h"
+#include "platform/core/memblock.h"
+#include "platform/core/text1252.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/msgbox.h"
+#include "platform/gui/pump.h"
+#include "rbutils/rbutils.h"
+#include "reelbook/app/commands.h"
+#include "reelbook/app/datedialog.h"
+#include "reelbook/app/flipsdialog.h"
+#include "reelbook/app/globals.h"
+#include "reelbook/app/preview.h"
+#include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/songstoolbox.h"
+
+namespace {
+
+constexpr char kDataChangeAlert[] = "Reelbook - Data Change Alert:";
+constexpr char kErrorCaption[] = "Reelbook Error";
+constexpr char kNoJamCode[] = "    ";  // position 0 of every jam-code list
+
+template <std::size_t N>
+std::string textOf(const char (&field)[N]) {
+  return plat::fieldText(field, N);
+}
+
+// The medium form of a stored date ("05-08-1977", "Assorted", "GDH # 12").
+std::string mediumDate(const char (&date)[9]) {
+  TAPE tape;
+  tape.ClearData();
+  std::memcpy(tape.date, date, sizeof tape.date);
+  char text[32] = "";
+  tape.MediumDate(text);
+  return text;
+}
+
+std::string shortDate(const char (&date)[9]) {
+  TAPE tape;
+  tape.ClearData();
+  std::memcpy(tape.date, date, sizeof tape.date);
+  char text[32] = "";
+  tape.ShortDate(text, DateSeparator);
+  return text;
+}
+
+// A question, a date dialog or the details dialog: other windows stay out
+// of the shared state meanwhile, as they do during a long operation.
+class BusyWhileAsking {
+ public:
+  BusyWhileAsking() : was_(BusyFlag) { BusyFlag = 1; }
+  ~BusyWhileAsking() { BusyFlag = was_; }
+  BusyWhileAsking(const BusyWhileAsking&) = delete;
+  BusyWhileAsking& operator=(const BusyWhileAsking&) = delete;
+
+ private:
+  std::int16_t was_;
+};
+
+// The tape-list line that shows the record: the hinted line when it does,
+// else the first line mapped to it; -1 when the record is not listed.
+int lineOfRecord(std::int16_t record, int hint) {
+  const int lines = TapeListBox ? TapeListBox->GetCount() : 0;
+  const int mapped = static_cast<int>(ListIndexMap.size());
+  auto shows = [&](int line) {
+    return line >= 0 && line < lines && line < mapped &&
+           ListIndexMap[static_cast<std::size_t>(line)] == record;
+  };
+  if (shows(hint)) return hint;
+  for (int line = 0; line < lines && line < mapped; ++line)
+    if (shows(line)) return line;
+  return -1;
+}
+
+bool excludedFromSearch(int code) {
+  if (code < 0 || code > LabelPrefs.jamCodeCount) code = 0;
+  if (!JamCodeTable) return false;
+  const std::size_t offset = static_cast<std::size_t>(code) * sizeof(JAMCODE);
+  if (offset + sizeof(JAMCODE) > plat::blockSize(JamCodeTable)) return false;
+  std::int16_t exclude = 0;
+  std::memcpy(&exclude,
+              plat::lockBlock(JamCodeTable) + offset + offsetof(JAMCODE, excludeFromSearch),
+              sizeof exclude);
+  plat::unlockBlock(JamCodeTable);
+  return exclude != 0;
+}
+
+// The song list's lookups ignore case; a title is there only when it is
+// there with the same letters.
+bool songListHolds(TListBox& list, const std::string& title) {
+  const int first = list.FindExactString(-1, title.c_str());
+  int at = first;
+  while (at >= 0) {
+    char line[40] = "";
+    list.GetString(line, at, sizeof line);
+    if (title == line) return true;
+    at = list.FindExactString(at, title.c_str());
+    if (at <= first) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+DarIde_AddTapeDlg::DarIde_AddTapeDlg(TWindow* parent, int resourceId, TApplication* module)
+    : TDialog(parent, resourceId) {
+  (void)module;
+  owner = this;
+  editedTape.ClearData();
+  savedTape.ClearData();
+  loadedRecord_.ClearData();
+
+  OnCommand(IDC_PRINT, [this] { PrintFromDialog(); });
+  OnCommand(IDC_DATA, [this] { EditTapeDetails(); });
+  OnCommand(IDC_FONTS, [this] { ShowLabelFonts(); });
+  OnCommand(IDC_SAVE, [this] { SaveEditedTape(); });
+  OnCommand(IDC_DATEBUTTON, [this] { EnterCustomDate(); });
+  OnCommand(IDC_SONGS, [this] { OpenSongsToolbox(); });
+  OnCommand(IDC_PREVIEW, [this] { PreviewFromDialog(); });
+  OnCommand(IDC_CUT, [this] { CutSongLine(); });
+  OnCommand(IDC_COPY, [this] { CopySongLine(); });
+  OnCommand(IDC_PASTE, [this] { PasteSongLine(); });
+  OnCommand(IDC_INSERT, [this] { InsertSongLine(); });
+  OnCommand(IDC_HELP, [this] { ShowDialogHelp(this, HELP_CONTEXT); });
+
+  for (int id : {IDC_ARTIST, IDC_LOCATION, IDC_TAPE1TYPE, IDC_TAPE2TYPE})
+    OnNotify(id, CBN_SETFOCUS, [this, id] { TrackFocus(id); });
+  for (int id : {IDC_SORTKEY, IDC_DATE, IDC_COMMENT1, IDC_COMMENT2})
+    OnNotify(id, EN_SETFOCUS, [this, id] { TrackFocus(id); });
+  for (int id = IDC_FIRSTSONG; id <= IDC_LASTSONG; ++id)
+    OnNotify(id, EN_SETFOCUS, [this, id] { TrackFocus(id); });
+}
+
+DarIde_AddTapeDlg::~DarIde_AddTapeDlg() {
+  dropResponseTable();
+  delete toolbox;
+  toolbox = nullptr;
+  if (ToolboxOwner == this) ToolboxOwner = nullptr;
+  if (widget()) {
+    // Deleted while open: nothing holds a tape in the dialog any more.
+    AddTapeOpen = 0;
+    AddingNewTape = 0;
+  }
+  if (AddTapeWindow == this) AddTapeWindow = nullptr;
+}
+
+const char* DarIde_AddTapeDlg::GetClassName() const { return "DarIde_AddTapeDlg"; }
+
+// --- set-up --------------------------------------------------------------------------
+
+void DarIde_AddTapeDlg::EvInitDialog() {
+  hDlg = this;
+  lowYearThresh = LowYearThresh;
+  highYearThresh = HighYearThresh;
+
+  if (focusedField < IDC_FIRSTSONG || focusedField > IDC_LASTSONG) focusedField = IDC_FIRSTSONG;
+  delete toolbox;
+  toolbox = new SongsToolBox(this, IDD_SONGSTOOLBOX, focusedField);
+  toolboxOpen = 0;
+
+  AddTapeOpen = 1;
+  newTapeMode = 0;
+  editedTape.ClearData();
+  savedTape.ClearData();
+  recordNumber = 0;
+  hasLoadedRecord_ = false;
+
+  FillChoiceLists();
+  firstLoad = 1;
+}
+
+void DarIde_AddTapeDlg::FillChoiceLists() {
+  // Jam codes: "no code" first, then the names of the table up to the first
+  // empty one; a code's position is its number.
+  std::vector<std::string> codes;
+  if (JamCodeTable) {
+    const std::size_t records = plat::blockSize(JamCodeTable) / sizeof(JAMCODE);
+    const std::uint8_t* table = plat::lockBlock(JamCodeTable);
+    for (std::size_t n = 1; n < records && n <= static_cast<std::size_t>(MAX_JAM_CODES); ++n) {
+      JAMCODE code;
+      std::memcpy(&code, table + n * sizeof(JAMCODE), sizeof code);
+      const std::string name = textOf(code.codeName);
+      if (name.empty()) break;
+      codes.push_back(name);
+    }
+    plat::unlockBlock(JamCodeTable);
+  }
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    auto* list = ControlWithId<plat::ListControl>(IDC_FIRSTJAM + slot);
+    if (!list) continue;
+    list->AddString(kNoJamCode);
+    for (const std::string& name : codes) list->AddString(name.c_str());
+  }
+
+  char text[32];
+  for (int n = 0; TAPE::EnumTapeTypes(text, n); ++n)
+    for (int id : {IDC_TAPE1TYPE, IDC_TAPE2TYPE})
+      if (auto* list = ControlWithId<plat::ListControl>(id)) list->AddString(text);
+  for (int n = 0; TAPE::EnumTapeTimes(text, n); ++n)
+    for (int id : {IDC_TAPE1TIME, IDC_TAPE2TIME})
+      if (auto* list = ControlWithId<plat::ListControl>(id)) list->AddString(text);
+
+  auto fill = [this](int id, const DistinctTexts& texts) {
+    auto* combo = ControlWithId<TComboBox>(id);
+    if (!combo) return;
+    for (const std::string& t : texts)
+      if (!t.empty()) combo->AddString(t.c_str());
+  };
+  fill(IDC_ARTIST, ArtistList);
+  fill(IDC_LOCATION, LocationList);
+
+  // The combos' edit fields hold no more than is stored.
+  auto limit = [this](int id, int bytes) {
+    if (auto* combo = ControlWithId<TComboBox>(id)) combo->SetTextLimit(bytes);
+  };
+  limit(IDC_ARTIST, ARTIST_CHARS);
+  limit(IDC_LOCATION, LOCATION_CHARS);
+  limit(IDC_TAPE1TIME, TIME_CHARS);
+  limit(IDC_TAPE2TIME, TIME_CHARS);
+}
+
+// --- the date field ------------------------------------------------------------------
+
+void DarIde_AddTapeDlg::ShowDate(const char (&date)[9]) {
+  std::memcpy(shownDate_, date, sizeof shownDate_);
+  char text[32];
+  std::snprintf(text, sizeof text, "%s", mediumDate(date).c_str());
+  SetDate(text);
+}
+
+std::int16_t DarIde_AddTapeDlg::ReadDate(char (&out)[9]) {
+  char typed[DATE_CHARS + 1] = "";
+  GetDlgItemText(IDC_DATE, typed, sizeof typed);
+  // The medium form of a date the field cannot read back (assorted,
+  // numbered, partly unknown) stands for the stored date it was made from.
+  if (mediumDate(shownDate_) == typed) {
+    std::memcpy(out, shownDate_, sizeof out);
+    return 1;
+  }
+  char stored[9] = "";
+  const std::int16_t valid = ReadDateField(stored);
+  plat::setFieldText(out, sizeof out, stored);
+  return valid;
+}
+
+// --- loading -------------------------------------------------------------------------
+
+bool DarIde_AddTapeDlg::AskToSave(const char* artist, const char (&date)[9]) {
+  if (UseBeeps) MessageBeep(0);
+  const std::string question =
+      std::string("Save changes to ") + artist + " " + shortDate(date) + "?";
+  BusyWhileAsking busy;
+  return MessageBox(this, question.c_str(), kDataChangeAlert, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void DarIde_AddTapeDlg::SetCaptionFor(const char* prefix, const TAPE& tape) {
+  SetCaption((prefix + shortDate(tape.date)).c_str());
+}
+
+void DarIde_AddTapeDlg::LoadTape(std::int16_t mode) {
+  if (!widget()) return;
+  const int line = TapeListBox ? TapeListBox->GetSelIndex() : -1;
+  const std::int16_t modeBefore = newTapeMode;
+  newTapeMode = mode;
+
+  if (!firstLoad && HasTapeChanged() && SaveWarning &&
+      AskToSave(textOf(editedTape.artist).c_str(), editedTape.date)) {
+    const std::int16_t adding = AddingNewTape;
+    const std::int16_t loading = newTapeMode;
+    const std::int16_t current = CurrentRecord;
+    CurrentRecord = recordNumber;
+    const bool saved = SaveTape();
+    CurrentRecord = current;
+    if (!saved) {
+      // The edits stay in the dialog; the user has been told why.
+      newTapeMode = modeBefore;
+      return;
+    }
+    AddingNewTape = adding;
+    newTapeMode = loading;
+    // The save made its tape current and selected it; the tape being
+    // loaded comes back.
+    if (TapeListBox) TapeListBox->SetSelIndex(line);
+    if (mode == 0) {
+      if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
+        std::int16_t record = CurrentRecord;
+        READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+      }
+    } else {
+      CurrentTape.ClearData();
+    }
+  }
+
+  AddingNewTape = newTapeMode;
+  if (newTapeMode) {
+    editedTape.ClearData();
+    savedTape.ClearData();
+    CurrentRecord = RecordCount;
+  } else {
+    editedTape = CurrentTape;
+    savedTape = CurrentTape;
+  }
+  firstLoad = 0;
+  recordNumber = CurrentRecord;
+  EditListIndex = static_cast<std::int16_t>(line);
+  plat::WaitCursor wait;
+
+  // What the file holds for the tape now: a save writes only over these bytes.
+  loadedPath_ = CatalogPath;
+  hasLoadedRecord_ = false;
+  if (!newTapeMode && recordNumber > 0 && recordNumber < RecordCount) {
+    std::int16_t record = recordNumber;
+    LABELPREFS prefs = LabelPrefs;
+    hasLoadedRecord_ = READTAPE(CatalogPath.c_str(), loadedRecord_, record, prefs) != 0;
+  }
+
+  SetArtist(editedTape.artist);
+  ShowDate(editedTape.date);
+  SetLocation(editedTape.location);
+  SetComment1(editedTape.comment1);
+  SetComment2(editedTape.comment2);
+  SetDlgItemText(IDC_SORTKEY, textOf(editedTape.artistSortKey).c_str());
+
+  if (newTapeMode) {
+    AddingNewTape = 1;
+    SetCaption("Reelbook - Add New Tape");
+    plat::setFieldText(editedTape.formatCode, sizeof editedTape.formatCode, "C");
+    editedTape.arrangement = ARRANGEMENT_TWO_TAPES;
+    // The default label fonts go into the new tape (and CurrentTape), and an
+    // open label fonts dialog shows them, once those Parts of the program
+    // exist.
+    char today[32] = "";
+    TODAYSDATE(today);
+    plat::setFieldText(editedTape.date, sizeof editedTape.date, today);
+    ShowDate(editedTape.date);
+  } else {
+    SetCaptionFor("Edit Tape - ", editedTape);
+  }
+
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    TAPESONG& song = editedTape.songs[slot];
+    TrimTrailingBlanks(song.title);
+    if (song.jamCode < 0 || song.jamCode > LabelPrefs.jamCodeCount) song.jamCode = 0;
+    SetDlgItemText(IDC_FIRSTSONG + slot, textOf(song.title).c_str());
+    if (auto* list = ControlWithId<plat::ListControl>(IDC_FIRSTJAM + slot))
+      list->SetSelIndex(song.jamCode);
+  }
+
+  if (auto* list = ControlWithId<plat::ListControl>(IDC_TAPE1TYPE))
+    list->SetSelIndex(editedTape.tape1TypeIndex);
+  if (auto* list = ControlWithId<plat::ListControl>(IDC_TAPE2TYPE))
+    list->SetSelIndex(editedTape.tape2TypeIndex);
+  char length[32] = "";
+  editedTape.GetTape1Time(length);
+  SetDlgItemText(IDC_TAPE1TIME, length);
+  editedTape.GetTape2Time(length);
+  SetDlgItemText(IDC_TAPE2TIME, length);
+}
+
+// --- reading back ----------------------------------------------------------------------
+
+void DarIde_AddTapeDlg::ReadTapeFromDialog(TAPE& tape) {
+  GetArtist(tape.artist);
+  TrimTrailingBlanks(tape.artist);
+  ReadDate(tape.date);
+  GetDlgItemText(IDC_LOCATION, tape.location, LOCATION_CHARS + 1);
+  TrimTrailingBlanks(tape.location);
+
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    // A full title fills its 32 bytes without a terminator; its jam code
+    // behind it is never touched by the text.
+    char title[TITLE_CHARS + 1] = "";
+    GetDlgItemText(IDC_FIRSTSONG + slot, title, sizeof title);
+    plat::setFieldText(tape.songs[slot].title, sizeof tape.songs[slot].title, title);
+    auto* list = ControlWithId<plat::ListControl>(IDC_FIRSTJAM + slot);
+    tape.songs[slot].jamCode = static_cast<std::int16_t>(list ? list->GetSelIndex() : -1);
+  }
+
+  GetDlgItemText(IDC_COMMENT1, tape.comment1, COMMENT_CHARS + 1);
+  GetDlgItemText(IDC_COMMENT2, tape.comment2, COMMENT_CHARS + 1);
+  GetDlgItemText(IDC_SORTKEY, tape.artistSortKey, SORTKEY_CHARS + 1);
+  auto selected = [this](int id) {
+    auto* list = ControlWithId<plat::ListControl>(id);
+    return static_cast<std::int16_t>(list ? list->GetSelIndex() : -1);
+  };
+  tape.tape1TypeIndex = selected(IDC_TAPE1TYPE);
+  tape.tape2TypeIndex = selected(IDC_TAPE2TYPE);
+
+  char length[TIME_CHARS + 1] = "";
+  GetDlgItemText(IDC_TAPE1TIME, length, sizeof length);
+  tape.SetTape1Time(length);
+  GetDlgItemText(IDC_TAPE2TIME, length, sizeof length);
+  tape.SetTape2Time(length);
+}
+
+std::int16_t DarIde_AddTapeDlg::HasTapeChanged() {
+  ReadTapeFromDialog(editedTape);
+  return (editedTape == savedTape) ? 0 : 1;
+}
+
+// --- saving ----------------------------------------------------------------------------
+
+const char* DarIde_AddTapeDlg::SaveRefusal(std::int16_t record) const {
+  constexpr const char* kGone =
+      "This tape was changed or deleted in the catalog while it was open here. Your changes "
+      "were not saved.";
+  constexpr const char* kOtherCatalog =
+      "The catalog this tape belongs to is no longer the open one. Your changes were not saved.";
+  if (!CatalogOpen || CatalogPath != loadedPath_) return kOtherCatalog;
+  if (AddingNewTape) {
+    if (record != RecordCount || record < 1 || record >= MAX_CATALOG_RECORDS) return kGone;
+    return nullptr;
+  }
+  if (!hasLoadedRecord_ || record < 1 || record >= RecordCount) return kGone;
+  TAPE now;
+  now.ClearData();
+  std::int16_t number = record;
+  LABELPREFS prefs = LabelPrefs;
+  if (!READTAPE(CatalogPath.c_str(), now, number, prefs) ||
+      std::memcmp(&now, &loadedRecord_, sizeof now) != 0)
+    return kGone;
+  return nullptr;
+}
+
+bool DarIde_AddTapeDlg::SaveTape() {
+  // 1. The date: one the field cannot read goes through the custom date box.
+  char date[9] = "";
+  if (!ReadDate(date)) {
+    char typed[16] = "";
+    GetDlgItemText(IDC_DATE, typed, DATE_CHARS + 1);
+    int answer;
+    {
+      BusyWhileAsking busy;
+      DateErrorDlg dialog(this, IDD_DATEERROR, AppInstance, typed);
+      answer = dialog.Execute();
+    }
+    if (answer == IDCANCEL || !widget()) return false;
+    plat::setFieldText(date, sizeof date, typed);
+  }
+  std::memcpy(editedTape.date, date, sizeof editedTape.date);
+  ShowDate(editedTape.date);
+
+  // 2. The label fonts dialog's unsaved choices go into the tape here once
+  // that dialog exists.
+
+  // 3. The record: a new tape is appended as record RecordCount.
+  if (AddingNewTape && RefuseAddWhenCatalogFull(this)) return false;
+  const std::int16_t record = AddingNewTape ? RecordCount : recordNumber;
+  if (const char* refusal = SaveRefusal(record)) {
+    if (UseBeeps) MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(this, refusal, kDataChangeAlert, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  CurrentRecord = record;
+
+  // 4. The save works on a copy of its own, trimmed as records are stored.
+  TAPE tape;
+  tape.ClearData();
+  tape = editedTape;
+  std::int16_t number = record;
+  if (!WRITETAPE(CatalogPath.c_str(), tape, number, LabelPrefs)) {
+    if (UseBeeps) MessageBeep(MB_ICONSTOP);
+    const std::string text =
+        "Unable to save the tape to the file: " + plat::utf8ToCp1252(CatalogPath) +
+        "  Check that the file can be written; the tape was not saved.";
+    MessageBox(this, text.c_str(), kErrorCaption, MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  const bool added = AddingNewTape != 0;
+  int line = -1;
+  if (added) {
+    line = TapeListBox ? TapeListBox->GetCount() : static_cast<int>(ListIndexMap.size());
+    if (ListIndexMap.size() < static_cast<std::size_t>(line) + 1)
+      ListIndexMap.resize(static_cast<std::size_t>(line) + 1, 0);
+    ListIndexMap[static_cast<std::size_t>(line)] = record;
+    RecordCount = static_cast<std::int16_t>(RecordCount + 1);
+  } else {
+    line = lineOfRecord(record, EditListIndex);
+  }
+  recordNumber = record;
+  std::memcpy(static_cast<void*>(&loadedRecord_), &tape, sizeof tape);  // the bytes as written
+  hasLoadedRecord_ = true;
+  CurrentTape = tape;
+  savedTape = tape;
+
+  // 5. Its line: appended for a new tape, replaced in place for an edited one
+  // (a tape the list does not show keeps the list as it is).
+  if (TapeListBox && MainListFont && line >= 0) {
+    TAPE shown(tape);  // the line's builder pads the texts it shows
+    if (added) {
+      WRITELISTENTRY(LIST_COLUMNS_MAX, LISTENTRY_ADD, MainListColumns, shown, 0, *TapeListBox,
+                     QualityTextTable, UseLetterGradeSystem, *MainListFont, DateSeparator);
+      line = TapeListBox->GetCount() - 1;
+    } else {
+      TapeListBox->DeleteString(line);
+      WRITELISTENTRY(LIST_COLUMNS_MAX, LISTENTRY_INSERT, MainListColumns, shown,
+                     static_cast<std::int16_t>(line), *TapeListBox, QualityTextTable,
+                     UseLetterGradeSystem, *MainListFont, DateSeparator);
+    }
+    TapeListBox->SetSelIndex(line);
+  }
+  EditListIndex = static_cast<std::int16_t>(line);
+
+  // 6. Its titles join the song list.
+  AddSongTitles(tape);
+
+  // 7. An open label preview shows the tape as saved.
+  RefreshLabelPreview();
+
+  newTapeMode = 0;
+  AddingNewTape = 0;
+  return true;
+}
+
+void DarIde_AddTapeDlg::AddSongTitles(TAPE& tape) {
+  TListBox* list = SongPaneListBox;
+  if (!list) return;
+  for (TAPESONG& song : tape.songs) {
+    SHORTNAME(song.title, sizeof song.title);
+    const std::string title = textOf(song.title);
+    if (title.empty() || excludedFromSearch(int(song.jamCode))) continue;
+    if (!songListHolds(*list, title)) list->AddString(title.c_str());
+  }
+}
+
+void DarIde_AddTapeDlg::SaveEditedTape() {
+  if (BusyFlag) return;
+  ReadTapeFromDialog(editedTape);
+  CurrentRecord = recordNumber;
+  char caption[256] = "";
+  GetText(caption, sizeof caption);
+  SetCaptionFor("Saving Tape - ", editedTape);
+  if (!SaveTape()) {
+    // Nothing was saved: the dialog stays as it was, edits and all.
+    if (widget()) SetCaption(caption);
+    return;
+  }
+  SetCaptionFor("Edit Tape - ", editedTape);
+  if (SavesCloseDlgs) CloseWindow(IDOK);
+}
+
+// --- closing ---------------------------------------------------------------------------
+
+bool DarIde_AddTapeDlg::CanClose() {
+  if (toolboxOpen) {
+    if (toolbox) toolbox->CloseWindow(IDCANCEL);
+    toolboxOpen = 0;
+  }
+  return true;
+}
+
+void DarIde_AddTapeDlg::Destroy(int result) {
+  if (!widget()) {
+    TDialog::Destroy(result);
+    return;
+  }
+  if (HasTapeChanged() && SaveWarning) {
+    char typed[9] = "";
+    ReadDate(typed);
+    if (AskToSave(textOf(savedTape.artist).c_str(), typed)) {
+      const std::int16_t current = CurrentRecord;
+      CurrentRecord = recordNumber;
+      const bool saved = SaveTape();
+      CurrentRecord = current;
+      if (!saved) return;  // the window stays, with the edits
+      if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
+        std::int16_t record = CurrentRecord;
+        READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+      }
+      if (TapeListBox) TapeListBox->SetSelIndex(lineOfRecord(CurrentRecord, EditListIndex));
+    }
+  }
+  AddTapeOpen = 0;
+  if (toolboxOpen) {
+    if (toolbox) toolbox->CloseWindow(IDCANCEL);
+    toolboxOpen = 0;
+  }
+  if (AddingNewTape) {
+    // The new tape was not saved: no tape is current.
+    CurrentRecord = -1;
+    if (TapeListBox) TapeListBox->SetSelIndex(-1);
+    // An open label fonts dialog is hidden here once it exists.
+  }
+  TDialog::Destroy(result);
+}
+
+// --- buttons ---------------------------------------------------------------------------
+
+void DarIde_AddTapeDlg::EditTapeDetails() {
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    char title[TITLE_CHARS + 1] = "";
+    GetDlgItemText(IDC_FIRSTSONG + slot, title, sizeof title);
+    plat::setFieldText(editedTape.songs[slot].title, sizeof editedTape.songs[slot].title, title);
+  }
+  CurrentTape = editedTape;
+  int answer;
+  {
+    BusyWhileAsking busy;
+    FlipsDialog details(this, IDD_FLIPS, AppInstance);
+    answer = details.Execute();
+  }
+  if (answer == IDOK) editedTape.CopyFlipData(CurrentTape);
+}
+
+void DarIde_AddTapeDlg::ShowLabelFonts() {
+  ReadTapeFromDialog(CurrentTape);
+  // An open label fonts dialog reloads from CurrentTape here once it exists.
+  if (MainWindowHandle) MainWindowHandle->EvCommand(CM_LABELFONTS);
+}
+
+void DarIde_AddTapeDlg::OpenSongsToolbox() {
+  if (toolboxOpen || !toolbox) return;
+  toolbox->Create();
+  // A window closed while its list was being filled counts as not open.
+  toolboxOpen = toolbox->widget() ? 1 : 0;
+}
+
+void DarIde_AddTapeDlg::PrintFromDialog() {
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    char title[TITLE_CHARS + 1] = "";
+    GetDlgItemText(IDC_FIRSTSONG + slot, title, sizeof title);
+    plat::setFieldText(editedTape.songs[slot].title, sizeof editedTape.songs[slot].title, title);
+  }
+  ReadDate(editedTape.date);
+  GetDlgItemText(IDC_LOCATION, editedTape.location, LOCATION_CHARS + 1);
+  GetDlgItemText(IDC_COMMENT1, editedTape.comment1, COMMENT_CHARS + 1);
+  GetDlgItemText(IDC_COMMENT2, editedTape.comment2, COMMENT_CHARS + 1);
+  if (MainFrame) MainFrame->PrintTapeLabel();
+}
+
+void DarIde_AddTapeDlg::PreviewFromDialog() {
+  if (MainFrame) MainFrame->PreviewTapeLabel();
+}
+
+void DarIde_AddTapeDlg::EnterCustomDate() {
+  ReadDate(editedTape.date);
+  char buffer[16] = "";
+  std::snprintf(buffer, sizeof buffer, "%s", mediumDate(editedTape.date).c_str());
+  int answer;
+  {
+    BusyWhileAsking busy;
+    DateErrorDlg dialog(this, IDD_DATEERROR, AppInstance, buffer);
+    answer = dialog.Execute();
+  }
+  if (answer == IDCANCEL || !widget()) return;
+  plat::setFieldText(editedTape.date, sizeof editedTape.date, buffer);
+  ShowDate(editedTape.date);
+}
+
+// --- the frame's side --------------------------------------------------------------------
+
+DarIde_AddTapeDlg* MakeAddTapeWindow() {
+  if (AddTapeOpen && AddTapeWindow) return AddTapeWindow;
+  delete AddTapeWindow;
+  AddTapeWindow = nullptr;
+  TWindow* parent = MainWindowAsParent ? static_cast<TWindow*>(MainFrame) : nullptr;
+  auto* dialog = new DarIde_AddTapeDlg(parent, IDD_ADDTAPE, AppInstance);
+  AddTapeWindow = dialog;
+  if (!dialog->Create()) {
+    delete dialog;
+    return nullptr;
+  }
+  return dialog;
+}
+
+void CloseAddTapeWindow() {
+  if (!AddTapeWindow) return;
+  if (AddTapeOpen) AddTapeWindow->CloseWindow(IDCANCEL);
+  delete AddTapeWindow;
+  AddTapeWindow = nullptr;
+  AddTapeOpen = 0;
+}
+
+bool RefuseAddWhenCatalogFull(TWindow* owner) {
+  if (RecordCount < MAX_CATALOG_RECORDS) return false;
+  if (UseBeeps) MessageBeep(MB_ICONEXCLAMATION);
+  MessageBox(owner,
+             "This file holds 32,766 tapes, as many as a Reelbook file can hold. No more tapes can "
+             "be added to it.",
+             kErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
