@@ -17,6 +17,7 @@
 #include "rblabel/rblabel.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/placement.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/resources/controlbar.h"
@@ -52,31 +53,15 @@ int readMain(const char* key, int defaultValue) {
 // Where the preview opens: the rectangle of its last close, or the screen
 // less one row of icons when it was maximised, minimised or off the screen.
 TRect PreviewRectangle() {
-  const int left = readMain("PreviewX", 0);
-  const int top = readMain("PreviewY", 0);
-  const int right = readMain("PreviewW", 0);
-  const int bottom = readMain("PreviewH", 0);
+  // Never placed: room for a cassette label at 100 %, centred.
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // Tested against the whole desktop, as the main frame's edges are.
-  const int deskLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int deskTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int deskRight = deskLeft + std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), screenWidth);
-  const int deskBottom = deskTop + std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), screenHeight);
-  if (left < deskLeft || top < deskTop || right > deskRight || bottom > deskBottom)
-    plat::writeProfileString(IniSection, "PreviewMax", "1", IniFileName);
-  const int state = readMain("PreviewMax", 0);
-  if (state == 1 || state == 2)
-    return TRect{0, 0, screenWidth, screenHeight - GetSystemMetrics(SM_CYICONSPACING)};
-  if (right - left <= 0 || bottom - top <= 0) {
-    // Never placed: room for a cassette label at 100 %, centred.
-    const int width = std::min(screenWidth, std::max(560, screenWidth / 2));
-    const int height = screenHeight * 7 / 8;
-    const int x = (screenWidth - width) / 2;
-    const int y = (screenHeight - height) / 2;
-    return TRect{x, y, x + width, y + height};
-  }
-  return TRect{left, top, right, bottom};
+  const int width = std::min(screenWidth, std::max(560, screenWidth / 2));
+  const int height = screenHeight * 7 / 8;
+  const int x = (screenWidth - width) / 2;
+  const int y = (screenHeight - height) / 2;
+  return SavedPlacement({"PreviewX", "PreviewY", "PreviewW", "PreviewH", "PreviewMax"},
+                        TRect{x, y, x + width, y + height});
 }
 
 bool inCustomRange(long percent) { return percent >= MIN_CUSTOM_ZOOM && percent <= MAX_CUSTOM_ZOOM; }

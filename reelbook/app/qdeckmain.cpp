@@ -15,6 +15,7 @@
 #include "reelbook/app/client.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/placement.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/tools/jamcodes.h"
@@ -25,31 +26,13 @@ namespace {
 // The frame's rectangle at start-up from the edges saved at the last exit.
 // A frame that was never placed gets three quarters of the screen, centred.
 TRect StartupRectangle() {
-  const int left = plat::readProfileInt(IniSection, "X", 0, IniFileName);
-  const int top = plat::readProfileInt(IniSection, "Y", 0, IniFileName);
-  const int right = plat::readProfileInt(IniSection, "W", 0, IniFileName);
-  const int bottom = plat::readProfileInt(IniSection, "H", 0, IniFileName);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // Edges are tested against the whole desktop, so a frame left on a second
-  // screen stays there; on one screen this is the screen itself.
-  const int deskLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int deskTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int deskRight = deskLeft + std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), screenWidth);
-  const int deskBottom = deskTop + std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), screenHeight);
-  if (left < deskLeft || top < deskTop || right > deskRight || bottom > deskBottom)
-    plat::writeProfileString(IniSection, "Maximize", "1", IniFileName);
-  const int maximize = plat::readProfileInt(IniSection, "Maximize", 0, IniFileName);
-  if (maximize == 1 || maximize == 2)
-    return TRect{0, 0, screenWidth, screenHeight - GetSystemMetrics(SM_CYICONSPACING)};
-  if (right - left <= 0 || bottom - top <= 0) {
-    const int width = screenWidth * 3 / 4;
-    const int height = screenHeight * 3 / 4;
-    const int x = (screenWidth - width) / 2;
-    const int y = (screenHeight - height) / 2;
-    return TRect{x, y, x + width, y + height};
-  }
-  return TRect{left, top, right, bottom};
+  const int width = screenWidth * 3 / 4;
+  const int height = screenHeight * 3 / 4;
+  const int x = (screenWidth - width) / 2;
+  const int y = (screenHeight - height) / 2;
+  return SavedPlacement({"X", "Y", "W", "H", "Maximize"}, TRect{x, y, x + width, y + height});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/app/preview.h"
 #include "reelbook/app/tapefuncs.h"
+#include "reelbook/resources/tapedialogs.h"
 #include "reelbook/resources/icons/bar-preview.xpm"
 #include "reelbook/resources/icons/zoom-100.xpm"
 #include "reelbook/resources/icons/zoom-200.xpm"
@@ -47,17 +48,7 @@ DialogTemplate PrintLabelTemplate() {
       {TapeFuncs::IDC_GENERATION, ControlKind::ComboBox, "", {12, 90, 108, 150}, CBS_DROPDOWNLIST},
       {-1, ControlKind::GroupBox, " NR / Speed ", {132, 17, 106, 98}},
   };
-  const char* const noiseReduction[] = {"&None",    "Dolby B",  "Dolby C",  "dbx II",   "SP",
-                                        "EP",       "SLP",      "30.5 kHz", "44.1 kHz", "48.0 kHz",
-                                        "3.75 ips", "7.50 ips", "15.0 ips", "30.0 ips"};
-  for (int n = 0; n < 14; ++n) {
-    const int column = n / 7, row = n % 7;
-    controls.push_back({TapeFuncs::IDC_NR_FIRST + n,
-                        ControlKind::AutoRadioButton,
-                        noiseReduction[n],
-                        {138 + 50 * column, 28 + 12 * row, 48, 10},
-                        n == 0 ? ControlGroup : 0u});
-  }
+  AppendNoiseReductionButtons(controls, 138, 28, "&None");
   const std::vector<DialogControl> rest = {
       {-1, ControlKind::GroupBox, " Print: ", {244, 17, 90, 62}},
       {D::IDC_COMMENTS, ControlKind::CheckBox, "Co&mments:", {250, 28, 78, 10}},

@@ -56,17 +56,7 @@ DialogTemplate TapeDetailsDialog() {
       {TapeFuncs::IDC_TAPECOUNT, ControlKind::ComboBox, "", {13, 83, 110, 80}, CBS_DROPDOWNLIST},
       {-1, ControlKind::GroupBox, " NR / Speed ", {136, 4, 108, 98}},
   };
-  const char* const noiseReduction[] = {"None",     "Dolby B",  "Dolby C",  "dbx II",   "SP",
-                                        "EP",       "SLP",      "30.5 kHz", "44.1 kHz", "48.0 kHz",
-                                        "3.75 ips", "7.50 ips", "15.0 ips", "30.0 ips"};
-  for (int n = 0; n < 14; ++n) {
-    const int column = n / 7, row = n % 7;
-    controls.push_back({TapeFuncs::IDC_NR_FIRST + n,
-                        ControlKind::AutoRadioButton,
-                        noiseReduction[n],
-                        {143 + 50 * column, 15 + 12 * row, 48, 10},
-                        n == 0 ? ControlGroup : 0u});
-  }
+  AppendNoiseReductionButtons(controls, 143, 15, "None");
   const std::vector<DialogControl> rest = {
       {-1, ControlKind::GroupBox, " Recording Info: ", {250, 4, 90, 98}},
       {-1, ControlKind::LeftText, "Generation:", {257, 16, 76, 8}},
@@ -100,6 +90,18 @@ DialogTemplate TapeDetailsDialog() {
 }
 
 }  // namespace
+
+void AppendNoiseReductionButtons(std::vector<DialogControl>& controls, int x, int y,
+                                 const char* firstText) {
+  const char* const texts[] = {firstText,  "Dolby B",  "Dolby C",  "dbx II",   "SP",
+                               "EP",       "SLP",      "30.5 kHz", "44.1 kHz", "48.0 kHz",
+                               "3.75 ips", "7.50 ips", "15.0 ips", "30.0 ips"};
+  for (int n = 0; n < 14; ++n) {
+    const int column = n / 7, row = n % 7;
+    controls.push_back({TapeFuncs::IDC_NR_FIRST + n, ControlKind::AutoRadioButton, texts[n],
+                        {x + 50 * column, y + 12 * row, 48, 10}, n == 0 ? ControlGroup : 0u});
+  }
+}
 
 void RegisterTapeDialogResources() {
   plat::registerDialogTemplate(DateEntryBox());
