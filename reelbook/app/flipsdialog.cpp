@@ -114,20 +114,11 @@ void FlipsDialog::FillSongLists() {
   auto* list1 = ControlWithId<TListBox>(IDC_SIDEB1);
   auto* list2 = ControlWithId<TListBox>(IDC_SIDEB2);
   if (!list1 || !list2) return;
-  list1->ClearList();
-  list2->ClearList();
-
-  auto fill = [](TListBox* list, int from, int to) {
-    for (int slot = from; slot <= to; ++slot)
-      list->AddString(fieldText(CurrentTape.songs[slot].title).c_str());
-  };
   // Which slots each list holds, by arrangement; a list of no slots is hidden.
-  const SideBLists lists = SideBListsOf(CurrentTape);
+  const SideBLists lists = FillSideBLists(*list1, *list2, CurrentTape);
   if (!lists.known) return;  // lists stay empty; what shows stays as it was
   const int tape1Last = lists.tape1Last;
   const bool tape2 = lists.tape2;
-  if (tape1Last >= 0) fill(list1, 0, tape1Last);
-  if (tape2) fill(list2, kTape2FirstSlot, kSlots - 1);
   list1Shown_ = tape1Last >= 0;
   list2Shown_ = tape2;
   ShowSide(IDC_SIDEB1, IDC_SIDEB1_CAPTION, IDC_TAPE1_GROUP, list1Shown_);

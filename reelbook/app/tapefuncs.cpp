@@ -123,6 +123,20 @@ SideBLists SideBListsOf(const TAPE& tape) {
   return lists;
 }
 
+SideBLists FillSideBLists(TListBox& list1, TListBox& list2, const TAPE& tape) {
+  list1.ClearList();
+  list2.ClearList();
+  const SideBLists lists = SideBListsOf(tape);
+  if (!lists.known) return lists;
+  auto fill = [&tape](TListBox& list, int from, int to) {
+    for (int slot = from; slot <= to; ++slot)
+      list.AddString(plat::fieldText(tape.songs[slot].title, sizeof tape.songs[slot].title).c_str());
+  };
+  if (lists.tape1Last >= 0) fill(list1, 0, lists.tape1Last);
+  if (lists.tape2) fill(list2, SideBLists::kTape2FirstSlot, SideBLists::kSlots - 1);
+  return lists;
+}
+
 // --- TapeFuncs ---------------------------------------------------------------------
 
 TWindow* TapeFuncs::Control(int id) const { return hDlg ? hDlg->ChildWithId(id) : nullptr; }

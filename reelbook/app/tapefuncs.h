@@ -17,6 +17,7 @@
 
 #include "rbtape/rbtape.h"
 
+class TListBox;
 class TWindow;
 
 // A typed date split into its stored parts, by the rules of the date field:
@@ -47,6 +48,9 @@ struct SideBLists {
   bool tape2 = false;
 };
 SideBLists SideBListsOf(const TAPE& tape);
+// Empties the two side-B lists and fills them with the titles of those
+// slots (both stay empty for an unknown arrangement); returns the slots.
+SideBLists FillSideBLists(TListBox& list1, TListBox& list2, const TAPE& tape);
 
 class TapeFuncs {
  public:

@@ -18,7 +18,9 @@
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/frame.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/pump.h"
+#include "platform/gui/testing.h"
 #include "platform/testsupport/tempdir.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/globals.h"
@@ -110,6 +112,16 @@ class MainFrameTest : public ::testing::Test {
     frame->Show(SW_SHOWNORMAL);
     plat::drainMessages();
     return *frame;
+  }
+
+  // A catalog of the tapes written, the frame started on it and its first
+  // line clicked, so that tape is current.
+  QdeckMain& startWithTapes(const std::vector<TAPE>& tapes) {
+    PendingFileName = file("tapes.rbf");
+    writeCatalog(PendingFileName, tapes);
+    QdeckMain& frame = startFrame();
+    EXPECT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 0));
+    return frame;
   }
 
   // Deletes the frame without its close test, as the application does at

@@ -37,13 +37,7 @@ TAPE labelTape(const char* artist, const char* date, const char* format, std::in
 
 class PreviewTest : public mainframe::MainFrameTest {
  protected:
-  QdeckMain& startWith(const std::vector<TAPE>& tapes) {
-    PendingFileName = file("tapes.rbf");
-    mainframe::writeCatalog(PendingFileName, tapes);
-    QdeckMain& frame = startFrame();
-    EXPECT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 0));
-    return frame;
-  }
+  QdeckMain& startWith(const std::vector<TAPE>& tapes) { return startWithTapes(tapes); }
 
   PreviewWin& openPreview(QdeckMain& frame) {
     frame.EvCommand(CM_PREVIEWLABEL);

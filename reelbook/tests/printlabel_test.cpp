@@ -72,14 +72,7 @@ TAPE labelTape(const char* artist, const char* format, std::int16_t arrangement)
 
 class PrintLabelTest : public mainframe::MainFrameTest {
  protected:
-  // A catalog of the tapes, opened, and its first tape selected.
-  QdeckMain& startWith(const std::vector<TAPE>& tapes) {
-    PendingFileName = file("tapes.rbf");
-    mainframe::writeCatalog(PendingFileName, tapes);
-    QdeckMain& frame = startFrame();
-    EXPECT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 0));
-    return frame;
-  }
+  QdeckMain& startWith(const std::vector<TAPE>& tapes) { return startWithTapes(tapes); }
 
   // Print Tape Label, as the menu sends it: the dialog, open.
   D& openDialog(QdeckMain& frame) {

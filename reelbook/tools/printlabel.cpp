@@ -222,19 +222,12 @@ void PrintLabelDialog::FillSongLists() {
   auto* list1 = ControlWithId<TListBox>(IDC_SIDEB1);
   auto* list2 = ControlWithId<TListBox>(IDC_SIDEB2);
   if (!list1 || !list2) return;
-  list1->ClearList();
-  list2->ClearList();
-  auto fill = [](TListBox* list, int from, int to) {
-    for (int slot = from; slot <= to; ++slot)
-      list->AddString(fieldText(CurrentTape.songs[slot].title).c_str());
-  };
-  const SideBLists lists = SideBListsOf(CurrentTape);
-  // -2: "< default >" and the like: both empty, shown as they were.
-  const int tape1Last = lists.known ? lists.tape1Last : -2;
-  const bool tape2 = lists.tape2;
-  if (tape1Last != -2) {
-    if (tape1Last >= 0) fill(list1, 0, tape1Last);
-    if (tape2) fill(list2, kTape2FirstSlot, kSlots - 1);
+  const SideBLists lists = FillSideBLists(*list1, *list2, CurrentTape);
+  // An unknown arrangement ("< default >" and the like): both empty, shown
+  // as they were.
+  if (lists.known) {
+    const int tape1Last = lists.tape1Last;
+    const bool tape2 = lists.tape2;
     // The lists belong to the songs panel: they show only there.
     const bool songsPanel = linesPanel == 0;
     for (int id : {IDC_SIDEB1_CAPTION, IDC_SIDEB1}) ShowControl(id, songsPanel && tape1Last >= 0);
