@@ -29,12 +29,15 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/pump.h"
 #include "platform/testsupport/msgbox_script.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/tests/mainframe.h"
 
 namespace {
+
+using plat::testing::withFileSizeLimit;
 
 using mainframe::makeTape;
 using plat::testing::MessageBoxScript;
@@ -134,19 +137,6 @@ void cancelAtNextPump(QdeckMain& frame) {
     frame.cancelFlag = 1;
   });
   std::this_thread::sleep_for(3 * plat::kPumpInterval);
-}
-
-template <typename Run>
-void withFileSizeLimit(rlim_t limit, Run run) {
-  struct rlimit saved {};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = limit;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  run();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
 }
 
 class OpenCatalogTest : public mainframe::MainFrameTest {

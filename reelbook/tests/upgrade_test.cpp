@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/fieldtext.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 #include "rbutils/rbutils.h"
 
@@ -26,6 +27,8 @@ using plat::testing::readBytes;
 using plat::testing::writeBytes;
 
 namespace {
+
+using plat::testing::withFileSizeLimit;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -365,25 +368,6 @@ TEST(ConvertCatalogTo100, ClearsMarksKeepsTheHeaderAndIsDoneOnce) {
   }
 }
 
-namespace {
-
-// Runs an upgrade with the process's file size limit set: root cannot write
-// past it either, so the new file fails for real.
-template <typename Run>
-UpgradeResult withFileSizeLimit(rlim_t limit, Run run) {
-  struct rlimit saved {};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = limit;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  UpgradeResult r = run();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  return r;
-}
-
-}  // namespace
 
 TEST(CatalogUpgrade, EveryFailureLeavesTheOriginalByteIdentical) {
   const std::vector<TAPE> headerless = {headerlessTape("Gravel Moth", 'S'),
