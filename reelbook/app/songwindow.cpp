@@ -17,6 +17,7 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/progress.h"
+#include "reelbook/app/qdeckmain.h"
 #include "rbutils/rbutils.h"
 
 namespace {
@@ -32,10 +33,6 @@ bool excludedFromSearch(plat::BlockHandle table, int code, int codeCount) {
   std::memcpy(&exclude, bytes + offset + offsetof(JAMCODE, excludeFromSearch), sizeof exclude);
   plat::unlockBlock(table);
   return exclude != 0;
-}
-
-void setFrameCaptionToCatalog() {
-  if (MainWindowHandle) MainWindowHandle->SetText(("Reelbook - " + CatalogPath).c_str());
 }
 
 }  // namespace
@@ -124,7 +121,7 @@ void SongWindow::ReadSongTitles() {
   progress.reset();
   list->SetRedraw(true);
   SongListFilled = 1;
-  setFrameCaptionToCatalog();
+  SetCatalogCaption();
   if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
     std::int16_t record = CurrentRecord;
     READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
