@@ -194,7 +194,7 @@ std::vector<std::string_view> listNames(const Document& doc, const char* section
 
 // Each returns whether the lines changed.
 
-bool deleteSection(Document& doc, std::string_view section) {
+bool eraseSection(Document& doc, std::string_view section) {
   bool changed = false;
   for (std::size_t at = findSection(doc, section); at != npos; at = findSection(doc, section, at)) {
     std::size_t end = sectionEnd(doc, at);
@@ -205,7 +205,7 @@ bool deleteSection(Document& doc, std::string_view section) {
   return changed;
 }
 
-bool deleteKey(Document& doc, std::string_view section, std::string_view key) {
+bool eraseKey(Document& doc, std::string_view section, std::string_view key) {
   std::size_t header = findSection(doc, section);
   if (header == npos) return false;
   bool changed = false;
@@ -251,6 +251,13 @@ bool writable(std::string_view section, std::string_view key, std::string_view v
   if (hasLineEnd(key) || key.find('=') != std::string_view::npos) return false;
   if (!key.empty() && (key.front() == '[' || key.front() == ';')) return false;
   return !hasLineEnd(value);
+}
+
+bool sameLines(const Document& a, const Document& b) {
+  if (a.bom != b.bom || a.lines.size() != b.lines.size()) return false;
+  for (std::size_t i = 0; i < a.lines.size(); ++i)
+    if (a.lines[i].text != b.lines[i].text) return false;
+  return true;
 }
 
 // --- the cache --------------------------------------------------------------
@@ -482,23 +489,74 @@ std::int16_t readProfileInt(const char* section, const char* key, int defaultVal
 
 bool writeProfileString(const char* section, const char* key, const char* value,
                         const char* fileName) {
-  if (!section || !validFileName(fileName)) return false;
-  if (key && value && !writable(trim(section), trim(key), value)) return false;
+  ProfileBatch batch(fileName);
+  batch.writeString(section, key, value);
+  return batch.commit();
+}
+
+bool writeProfileInt(const char* section, const char* key, long value, const char* fileName) {
+  ProfileBatch batch(fileName);
+  batch.writeInt(section, key, value);
+  return batch.commit();
+}
+
+ProfileBatch::ProfileBatch(const char* fileName)
+    : fileName_(fileName ? fileName : ""), valid_(validFileName(fileName)) {}
+
+void ProfileBatch::writeString(const char* section, const char* key, const char* value) {
+  if (!valid_) return;
+  if (!section || (key && value && !writable(trim(section), trim(key), value))) {
+    valid_ = false;
+    return;
+  }
   try {
-    const std::string path = settingsFilePath(fileName);
+    Edit edit;
+    edit.section = trim(section);
+    edit.hasKey = key != nullptr;
+    if (key) edit.key = trim(key);
+    edit.hasValue = key && value;
+    if (edit.hasValue) edit.value = value;
+    edits_.push_back(std::move(edit));
+  } catch (...) {
+    valid_ = false;
+  }
+}
+
+void ProfileBatch::writeInt(const char* section, const char* key, long value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+  if (ec != std::errc()) {
+    valid_ = false;
+    return;
+  }
+  *end = '\0';
+  writeString(section, key, text);
+}
+
+bool ProfileBatch::commit() {
+  std::vector<Edit> edits = std::move(edits_);
+  edits_.clear();
+  const bool valid = std::exchange(valid_, true);
+  if (!valid) return false;
+  try {
+    const std::string path = settingsFilePath(fileName_.c_str());
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     CachedFile* cached = nullptr;
     if (refresh(c, path, cached) == State::Error) return false;
 
     Document doc = cached->doc;  // edited as a copy; the cache changes only on success
-    std::string_view s = trim(section);
-    bool changed = !key     ? deleteSection(doc, s)
-                   : !value ? deleteKey(doc, s, trim(key))
-                            : setValue(doc, s, trim(key), value);
-    if (!changed) return true;  // the file already says so; leave it untouched
+    bool changed = false;
+    for (const Edit& e : edits) {
+      changed |= !e.hasKey     ? eraseSection(doc, e.section)
+                 : !e.hasValue ? eraseKey(doc, e.section, e.key)
+                               : setValue(doc, e.section, e.key, e.value);
+    }
+    // A file that already says so is left untouched, also when the edits
+    // took lines out and put the same lines back.
+    if (!changed || sameLines(doc, cached->doc)) return true;
 
-    if (std::strchr(fileName, '/') == nullptr) ensureSettingsDirectory();
+    if (fileName_.find('/') == std::string::npos) ensureSettingsDirectory();
     const std::string target = writeTarget(path);
     // The atomic rename would replace a read-only file regardless of its mode.
     if (isReadOnlyFile(target)) return false;
@@ -518,14 +576,6 @@ bool writeProfileString(const char* section, const char* key, const char* value,
   } catch (...) {
     return false;
   }
-}
-
-bool writeProfileInt(const char* section, const char* key, long value, const char* fileName) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-  if (ec != std::errc()) return false;
-  *end = '\0';
-  return writeProfileString(section, key, text, fileName);
 }
 
 void flushProfileCache() {

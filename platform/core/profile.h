@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -69,6 +70,35 @@ bool writeProfileString(const char* section, const char* key, const char* value,
 
 // Writes an integer as decimal text (no grouping, whatever the locale).
 bool writeProfileInt(const char* section, const char* key, long value, const char* fileName);
+
+// Many writes to one file as one rewrite: the edits are those of
+// writeProfileString (a null key deletes the section, a null value the key),
+// made in the order given on one copy of the file, and written in one atomic
+// rewrite by commit(). Either every edit reaches the file and the cache, or,
+// when commit() returns false, none does: the file stays byte for byte as it
+// was. An edit that writeProfileString would refuse (a null section, a name or
+// value that would not read back) makes the whole commit fail. A batch whose
+// edits leave the file as it was does not rewrite it.
+class ProfileBatch {
+ public:
+  explicit ProfileBatch(const char* fileName);
+
+  void writeString(const char* section, const char* key, const char* value);
+  void writeInt(const char* section, const char* key, long value);
+  void deleteSection(const char* section) { writeString(section, nullptr, nullptr); }
+
+  // Applies the edits; the batch is empty afterwards, whatever the result.
+  bool commit();
+
+ private:
+  struct Edit {
+    std::string section, key, value;
+    bool hasKey = false, hasValue = false;
+  };
+  std::string fileName_;
+  bool valid_ = true;  // false after an edit that cannot be written
+  std::vector<Edit> edits_;
+};
 
 // Forgets every parsed file; the next call reads from disk again.
 void flushProfileCache();

@@ -18,6 +18,7 @@
 #include "platform/core/fieldtext.h"
 #include "platform/core/memblock.h"
 #include "platform/core/profile.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 #include "reelbook/app/globals.h"
 
@@ -122,10 +123,14 @@ class JamCodes : public ::testing::Test {
   static JAMCODE code(const char* name, const char* face, const char* symbol,
                       const char* text = "") {
     JAMCODE c{};
-    std::strncpy(c.codeName, name, sizeof c.codeName);
-    std::strncpy(c.symbolFace, face, sizeof c.symbolFace);
-    std::strncpy(c.symbolText, symbol, sizeof c.symbolText);
-    std::strncpy(c.description, text, sizeof c.description);
+    // The record starts zeroed; a text as wide as its field fills it unterminated.
+    auto put = [](char* field, std::size_t width, const char* value) {
+      std::memcpy(field, value, std::min(std::strlen(value), width));
+    };
+    put(c.codeName, sizeof c.codeName, name);
+    put(c.symbolFace, sizeof c.symbolFace, face);
+    put(c.symbolText, sizeof c.symbolText, symbol);
+    put(c.description, sizeof c.description, text);
     return c;
   }
 
@@ -270,7 +275,7 @@ TEST_F(JamCodes, StoreRewritesBothSectionsFromTheTable) {
             "JamCode2=B,Arial,b", "JamCode3=C,Arial,c", "JamCode5=E,Arial,e", "[Reelbook]",
             "Cool3D=1", "[Jam-Code Descriptions]", "JCDescript1=First", "JCDescript5=Fifth"});
   LoadJamCodes();
-  WriteJamCodes();
+  ASSERT_TRUE(WriteJamCodes());
 
   EXPECT_EQ(iniLinesStarting("JamCode"),
             (std::vector<std::string>{"JamCode1=A,Arial,a,0,1,0,700,0,0,0,1",
@@ -297,7 +302,7 @@ TEST_F(JamCodes, StoreWritesEachCodeInItsTextForm) {
   JAMCODE commas = code("Smith, John", "Face,With,Commas", ",\\x2C");
 
   setTable({code("", "Times New Roman", ""), weighted, noSymbol, fullName, commas, JAMCODE{}}, 4);
-  WriteJamCodes();
+  ASSERT_TRUE(WriteJamCodes());
 
   EXPECT_EQ(
       iniLinesStarting("JamCode"),
@@ -340,7 +345,7 @@ TEST_F(JamCodes, StoreEndsAtTheCountAnEmptyNameOrCode32) {
     writeIni(
         {"[Jam-Codes]", "JamCode1=Old,Arial,o", "JamCode2=Old,Arial,o", "JamCode3=Old,Arial,o"});
     setTable(c.records, c.count);
-    WriteJamCodes();
+    ASSERT_TRUE(WriteJamCodes());
     EXPECT_EQ(iniLinesStarting("JamCode").size(), c.stored);
     EXPECT_EQ(iniLinesStarting("JCDescript").size(), c.stored);
   }
@@ -367,11 +372,40 @@ TEST_F(JamCodes, LoadStoreLoadGivesTheSameTable) {
         static_cast<std::int16_t>(10 * n);
   plat::unlockBlock(JamCodeTable);
 
-  WriteJamCodes();
+  ASSERT_TRUE(WriteJamCodes());
   EXPECT_EQ(iniLinesStarting("JamCode"), lines);  // old lines keep their form
   reload();
   EXPECT_EQ(describeTable(), first);
   EXPECT_EQ(description(record(3)), "");
+}
+
+TEST_F(JamCodes, AStoreThatCannotBeWrittenKeepsTheOldCodesAndSaysSo) {
+  writeIni({"[Reelbook]", "Cool3D=1", "[Jam-Codes]", "JamCode1=Old1,Arial,a",
+            "JamCode2=Old2,Arial,b", "JamCode3=Old3,Arial,c", "[Jam-Code Descriptions]",
+            "JCDescript1=One"});
+  const std::string before = plat::testing::readText(iniPath());
+  const std::vector<JAMCODE> edited = {code("", "Times New Roman", ""),
+                                       code("New1", "Arial", ">", "First new code"),
+                                       code("New2", "Times New Roman", "<", "Second new code"),
+                                       code("New3", "Courier New", "+", "Third new code"),
+                                       JAMCODE{}};
+  setTable(edited, 3);
+
+  // The file may not grow past its old size: the deletions alone would fit.
+  EXPECT_FALSE(plat::testing::withFileSizeLimit(before.size(), [] { return WriteJamCodes(); }));
+  EXPECT_EQ(plat::testing::readText(iniPath()), before);
+  reload();
+  ASSERT_EQ(LabelPrefs.jamCodeCount, 3);
+  EXPECT_EQ(describe(record(3)), "Old3|Arial|c|0 0 0 0 0 0 0 0 0");
+
+  setTable(edited, 3);  // the reload above put the old codes back in memory
+  ASSERT_TRUE(plat::testing::withFileSizeLimit(4096, [] { return WriteJamCodes(); }));
+  reload();
+  ASSERT_EQ(LabelPrefs.jamCodeCount, 3);
+  EXPECT_EQ(describe(record(1)), "New1|Arial|>|0 0 0 0 0 0 0 0 0");
+  EXPECT_EQ(describe(record(3)), "New3|Courier New|+|0 0 0 0 0 0 0 0 0");
+  EXPECT_EQ(description(record(3)), "Third new code");
+  EXPECT_EQ(plat::readProfileInt("Reelbook", "Cool3D", 0, IniFileName), 1);
 }
 
 TEST_F(JamCodes, ThirtyTwoCodesFillTheTableAndNoMoreAreStored) {
@@ -390,7 +424,7 @@ TEST_F(JamCodes, ThirtyTwoCodesFillTheTableAndNoMoreAreStored) {
   std::memcpy(plat::lockBlock(JamCodeTable) + 33 * sizeof(JAMCODE), &extra, sizeof extra);
   plat::unlockBlock(JamCodeTable);
   LabelPrefs.jamCodeCount = 33;
-  WriteJamCodes();
+  ASSERT_TRUE(WriteJamCodes());
   std::vector<std::string> stored = iniLinesStarting("JamCode");
   ASSERT_EQ(stored.size(), 32u);
   EXPECT_EQ(stored.back(), "JamCode32=Code32,Arial,*,0,0,0,0,0,0,0,0");
@@ -442,7 +476,7 @@ TEST_F(JamCodes, ShippedSettingsHoldTheFactoryPresets) {
   // jam-code dialog leaves them as shipped.
   std::vector<std::string> codes = iniLinesStarting("JamCode"),
                            texts = iniLinesStarting("JCDescript");
-  WriteJamCodes();
+  ASSERT_TRUE(WriteJamCodes());
   EXPECT_EQ(iniLinesStarting("JamCode"), codes);
   EXPECT_EQ(iniLinesStarting("JCDescript"), texts);
 }

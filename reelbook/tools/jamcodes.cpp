@@ -220,12 +220,15 @@ void LoadJamCodes() {
   }
 }
 
-void WriteJamCodes() {
+bool WriteJamCodes() {
   // Without a table there is nothing to store, and the codes in the settings stay.
-  if (!JamCodeTable) return;
+  if (!JamCodeTable) return true;
 
-  plat::writeProfileString(JAM_CODES_SECTION, nullptr, nullptr, IniFileName);
-  plat::writeProfileString(JAM_CODE_DESCRIPTIONS_SECTION, nullptr, nullptr, IniFileName);
+  // One rewrite for both sections: a store that cannot be written whole (a
+  // full disk, a file that may not grow) leaves the old codes as they were.
+  plat::ProfileBatch batch(IniFileName);
+  batch.deleteSection(JAM_CODES_SECTION);
+  batch.deleteSection(JAM_CODE_DESCRIPTIONS_SECTION);
 
   std::uint8_t* table = plat::lockBlock(JamCodeTable);
   const int records = static_cast<int>(plat::blockSize(JamCodeTable) / kRecordSize);
@@ -234,10 +237,10 @@ void WriteJamCodes() {
   for (int n = 1; n <= last; ++n) {
     const JAMCODE& code = *recordAt(table, n);
     if (plat::fieldLength(code.codeName, sizeof code.codeName) == 0) break;
-    plat::writeProfileString(JAM_CODES_SECTION, keyName("JamCode", n).c_str(),
-                             textForm(code).c_str(), IniFileName);
-    plat::writeProfileString(JAM_CODE_DESCRIPTIONS_SECTION, keyName("JCDescript", n).c_str(),
-                             storedText(code.description).c_str(), IniFileName);
+    batch.writeString(JAM_CODES_SECTION, keyName("JamCode", n).c_str(), textForm(code).c_str());
+    batch.writeString(JAM_CODE_DESCRIPTIONS_SECTION, keyName("JCDescript", n).c_str(),
+                      storedText(code.description).c_str());
   }
   plat::unlockBlock(JamCodeTable);
+  return batch.commit();
 }

@@ -35,5 +35,7 @@ void LoadJamCodes();
 
 // Replaces the [Jam-Codes] and [Jam-Code Descriptions] sections by the codes
 // 1 to LabelPrefs.jamCodeCount of the table (at most MAX_JAM_CODES, ending at
-// the first empty name), numbered from 1.
-void WriteJamCodes();
+// the first empty name), numbered from 1, in one rewrite of the file. False
+// when the file could not be written: then it holds the old codes, unchanged,
+// and the caller tells the user that the codes were not stored.
+[[nodiscard]] bool WriteJamCodes();

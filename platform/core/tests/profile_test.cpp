@@ -3,6 +3,7 @@
 // and failed writes.
 #include "platform/core/profile.h"
 
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,14 @@
 namespace {
 
 using plat::flushProfileCache;
+using plat::ProfileBatch;
 using plat::readProfileInt;
 using plat::readProfileString;
 using plat::writeProfileInt;
 using plat::writeProfileString;
 using plat::testing::readText;
 using plat::testing::TempDir;
+using plat::testing::withFileSizeLimit;
 using plat::testing::writeText;
 
 constexpr const char* kIni = "test.ini";  // bare name: lives in REELBOOK_HOME
@@ -409,6 +412,81 @@ TEST_F(ProfileTest, NamesAndValuesThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(get("Forged", "k"), "<default>");
   EXPECT_FALSE(writeProfileString("S", "k", "v", nullptr));
   EXPECT_FALSE(writeProfileString("S", "k", "v", ""));
+}
+
+// --- batches --------------------------------------------------------------------
+
+TEST_F(ProfileTest, ABatchAppliesItsEditsInOrderInOneRewrite) {
+  put("; mine\r\n[Codes]\r\nC1=old\r\nC2=old\r\nC3=old\r\n[Keep]\r\nk=1\r\n[Notes]\r\nN1=x\r\n");
+  ProfileBatch batch(kIni);
+  batch.deleteSection("Codes");
+  batch.deleteSection("notes");
+  batch.writeString("Codes", "C1", "new");
+  batch.writeInt("Codes", "C2", -7);
+  batch.writeString("Notes", "N1", "y");
+  batch.writeString("Keep", "k", nullptr);
+  ASSERT_TRUE(batch.commit());
+
+  EXPECT_EQ(disk(), "; mine\r\n[Keep]\r\n\r\n[Codes]\r\nC1=new\r\nC2=-7\r\n\r\n[Notes]\r\nN1=y\r\n");
+  EXPECT_EQ(get("Codes", "C3"), "<default>");
+  EXPECT_EQ(readProfileInt("Codes", "C2", 0, kIni), -7);
+  EXPECT_TRUE(batch.commit());  // spent: an empty batch changes nothing
+}
+
+TEST_F(ProfileTest, AFailedBatchAppliesNothingOnDiskOrInTheCache) {
+  const std::string original = "[Codes]\r\nC1=first\r\nC2=second\r\nC3=third\r\n[Other]\r\no=1\r\n";
+  auto fill = [](ProfileBatch& batch) {
+    batch.deleteSection("Codes");
+    for (int n = 1; n <= 3; ++n)
+      batch.writeString("Codes", ("C" + std::to_string(n)).c_str(), "a longer value than before");
+  };
+  struct Case {
+    const char* what;
+    bool refusedEdit;
+  } cases[] = {{"the new file does not fit", false}, {"one edit cannot be written", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(original);
+    ASSERT_EQ(get("Codes", "C1"), "first");  // cached before the batch
+    ProfileBatch batch(kIni);
+    fill(batch);
+    bool committed;
+    if (c.refusedEdit) {
+      batch.writeString("Codes", "C4", "two\r\nlines");
+      committed = batch.commit();
+    } else {
+      // Room for the old file, not for the new one: the first edit alone,
+      // the section deletion, would still fit.
+      committed = withFileSizeLimit(original.size() + 8, [&] { return batch.commit(); });
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(disk(), original);
+    EXPECT_EQ(get("Codes", "C1"), "first");
+    EXPECT_EQ(get("Codes", "C3"), "third");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary left beside it
+  }
+
+  // With room for it the same batch reads back whole.
+  ProfileBatch batch(kIni);
+  fill(batch);
+  ASSERT_TRUE(withFileSizeLimit(4096, [&] { return batch.commit(); }));
+  for (const char* key : {"C1", "C2", "C3"}) EXPECT_EQ(get("Codes", key), "a longer value than before");
+  EXPECT_EQ(get("Other", "o"), "1");
+}
+
+TEST_F(ProfileTest, ABatchThatPutsBackWhatItTookOutLeavesTheFileUntouched) {
+  put("[Codes]\r\nC1=a\r\n");
+  const struct stat before = statOf(path());
+  ProfileBatch batch(kIni);
+  batch.deleteSection("Codes");
+  batch.writeString("Codes", "C1", "a");
+  ASSERT_TRUE(batch.commit());
+  const struct stat after = statOf(path());
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(disk(), "[Codes]\r\nC1=a\r\n");
 }
 
 // --- the cache against changes behind its back --------------------------------
