@@ -5,11 +5,12 @@
 // file only after the new file is safely on disk, so a failed write leaves
 // both the disk and the cache as they were.
 //
-// Several shared libraries link their own copy of this code, so a cache entry
-// is trusted only while stat() reports the same file (device, inode, size,
-// modification and change times to the nanosecond). The entry keeps the parsed
-// file open: as long as it is held, its inode number cannot be handed to a new
-// file, which makes the inode comparison exact for files replaced by rename.
+// Another process (a second Reelbook, an editor) may change the file behind
+// the cache, so a cache entry is trusted only while stat() reports the same
+// file (device, inode, size, modification and change times to the
+// nanosecond). The entry keeps the parsed file open: as long as it is held,
+// its inode number cannot be handed to a new file, which makes the inode
+// comparison exact for files replaced by rename.
 #include "platform/core/profile.h"
 
 #include "platform/core/dirs.h"

@@ -1,6 +1,7 @@
 // A program that uses nothing but the two record libraries: it creates a
 // catalog, appends tapes, reads them back and prints their short dates and
-// value texts. Linked against build/lib/librbtape.so and librbutils.so only.
+// value texts. Linked against build/lib/librbtape.so, librbutils.so and the
+// layer's core, libplatform_core.so, only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
