@@ -2,6 +2,7 @@
 #include "platform/gui/font.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -14,7 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/core/collate.h"
+#include "platform/core/text1252.h"
 #include "platform/gui/guiinternal.h"
 
 namespace {
@@ -77,6 +81,83 @@ int emForCell(const QFont& font, int cell, int maxPixels) {
     }
   }
   return best;
+}
+
+namespace {
+
+// A family as Qt lists it when several foundries have it: "Nimbus Sans [urw]".
+QString withoutFoundry(const QString& family) {
+  const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+  return bracket < 0 || !family.endsWith(QLatin1Char(']')) ? family : family.left(bracket);
+}
+
+// The classic faces the program stores, and the families with the same
+// character widths that may stand in for them (the metric aliases fontconfig
+// knows; Arial has the widths of Helvetica, Times New Roman those of Times,
+// Courier New those of Courier).
+struct ClassicFace {
+  const char* face;
+  std::vector<const char*> compatible;
+};
+
+const std::vector<ClassicFace>& classicFaces() {
+  static const std::vector<ClassicFace> faces = {
+      {"Arial",
+       {"Liberation Sans", "Arimo", "Albany", "Albany AMT", "Helvetica", "Nimbus Sans",
+        "Nimbus Sans L", "TeX Gyre Heros"}},
+      {"Times New Roman",
+       {"Liberation Serif", "Tinos", "Thorndale", "Thorndale AMT", "Times", "Nimbus Roman",
+        "Nimbus Roman No9 L", "TeX Gyre Termes"}},
+      {"Courier New",
+       {"Liberation Mono", "Cousine", "Cumberland", "Cumberland AMT", "Courier", "Nimbus Mono PS",
+        "Nimbus Mono L", "TeX Gyre Cursor"}},
+      {"Symbol", {"SymbolNeu", "Standard Symbols PS", "Standard Symbols L"}},
+  };
+  return faces;
+}
+
+// Whether drawing in the classic face would use a font with its widths.
+bool standsIn(const ClassicFace& classic) {
+  const QString resolved = withoutFoundry(QFontInfo(QFont(QLatin1String(classic.face))).family());
+  return std::any_of(classic.compatible.begin(), classic.compatible.end(), [&](const char* family) {
+    return resolved.compare(QLatin1String(family), Qt::CaseInsensitive) == 0;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> installedFontFamilies() {
+  std::vector<std::string> names;
+  if (!QGuiApplication::instance()) return names;
+
+  auto add = [&names](const QString& family) {
+    const std::string utf8 = family.toStdString();
+    if (utf8.empty() || !fitsCp1252(utf8)) return;
+    std::string face = utf8ToCp1252(utf8);
+    if (face.size() > static_cast<std::size_t>(LF_FACESIZE - 1)) return;
+    names.push_back(std::move(face));
+  };
+  // Qt lists fontconfig's generic names as families; they are no fonts.
+  static const QStringList kGeneric = {QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+                                       QStringLiteral("Monospace")};
+  for (const QString& listed : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(listed)) continue;
+    const QString family = withoutFoundry(listed);
+    if (kGeneric.contains(family, Qt::CaseInsensitive)) continue;
+    add(family);
+  }
+  for (const ClassicFace& classic : classicFaces())
+    if (standsIn(classic)) add(QLatin1String(classic.face));
+
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return compareCollatedNoCase(a.c_str(), b.c_str()) < 0;
+  });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string& a, const std::string& b) {
+                            return compareCollatedNoCase(a.c_str(), b.c_str()) == 0;
+                          }),
+              names.end());
+  return names;
 }
 
 }  // namespace plat

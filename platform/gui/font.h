@@ -10,6 +10,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/geometry.h"
 
@@ -66,3 +68,19 @@ class TFont {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+namespace plat {
+
+// The faces a font list offers: every installed font family, and the classic
+// faces "Arial", "Times New Roman", "Courier New" and "Symbol" wherever a
+// metric-compatible font stands in for them (fontconfig resolves the classic
+// name to it, as "Arial" to "Liberation Sans"), so that stored faces stay
+// selectable. Windows-1252 names, sorted in the collation without regard to
+// case, each once: a family installed from several foundries is one name,
+// without its foundry. Left out: fontconfig's generic names ("Serif", "Sans
+// Serif", "Monospace"), families private to the system, and names that do not
+// fit the code page or a face field (LF_FACESIZE - 1 bytes). Empty without
+// the application object.
+std::vector<std::string> installedFontFamilies();
+
+}  // namespace plat

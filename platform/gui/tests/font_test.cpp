@@ -1,11 +1,17 @@
-// TFont: the height rule by measurement, extents, and face resolution.
+// TFont: the height rule by measurement, extents, and face resolution; the
+// families a font list offers.
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "platform/core/collate.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/font.h"
@@ -108,4 +114,42 @@ TEST_F(FontTest, SingleSizeScreenFacesKeepTheirOneSize) {
   EXPECT_EQ(TFont("fixedsys", 30).GetTextExtent("X", 1).cy, small);
   EXPECT_EQ(TFont("Fixedsys", 10).GetHeight(), 10);  // as asked
   EXPECT_NEAR(TFont("Courier New", 10).GetTextExtent("X", 1).cy, 10, 1);
+}
+
+TEST_F(FontTest, FamiliesOfferTheClassicFacesWhereMetricCompatibleFontsAreInstalled) {
+  const std::vector<std::string> families = plat::installedFontFamilies();
+  auto listed = [&](const std::string& face) {
+    return std::find(families.begin(), families.end(), face) != families.end();
+  };
+  struct Case {
+    const char* classic;
+    const char* substitute;
+  } cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+  };
+  for (const Case& c : cases) {
+    if (!QFontDatabase::hasFamily(QString::fromLatin1(c.substitute))) continue;
+    EXPECT_TRUE(listed(c.classic)) << c.classic;
+    EXPECT_TRUE(listed(c.substitute)) << c.substitute;
+  }
+  // A classic face that nothing stands in for is not offered.
+  if (!QFontDatabase::hasFamily(QStringLiteral("Wingdings"))) {
+    EXPECT_FALSE(listed("Wingdings"));
+  }
+
+  ASSERT_FALSE(families.empty());
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    const std::string& face = families[i];
+    SCOPED_TRACE(face);
+    EXPECT_LT(face.size(), static_cast<std::size_t>(LF_FACESIZE));
+    EXPECT_EQ(face.find('['), std::string::npos);  // no foundry
+    EXPECT_NE(face, "Sans Serif");                  // fontconfig's generic names are no fonts
+    EXPECT_NE(face, "Monospace");
+    // Sorted as a sorted list sorts, each name once.
+    if (i > 0) {
+      EXPECT_LT(plat::compareCollatedNoCase(families[i - 1].c_str(), face.c_str()), 0);
+    }
+  }
 }
