@@ -1,5 +1,6 @@
 // Catalog files: create, test, count, read and write single records, and the
 // classification of a file by the version tag of its header record.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -73,7 +74,9 @@ std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNum
   if (!validRecord(recordNumber)) return 0;
   std::int16_t result = 0;
   plat::File file;
-  if (validName(fileName) && file.open(fileName, plat::FileMode::ReadWrite)) {
+  // The lock makes a write at the end and another program's append take turns.
+  if (validName(fileName) && file.open(fileName, plat::FileMode::ReadWrite) &&
+      file.lockExclusive()) {
     const std::int64_t length = file.size();
     const std::int64_t offset = offsetOf(recordNumber);
     // A record is written over an existing one or appended right behind the
@@ -85,11 +88,51 @@ std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNum
         result = file.close() ? 1 : 0;
       } else if (offset + TAPE_RECORD_SIZE > length) {
         // A failed append leaves no partial record behind.
+        const int error = errno;
         file.truncate(length);
+        errno = error;
       }
     }
   }
   updateSongFormat(tape, recordNumber, prefs);
+  return result;
+}
+
+std::int16_t APPENDTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                        LABELPREFS& prefs) {
+  std::int16_t result = 0;
+  int error = 0;
+  plat::File file;
+  errno = 0;
+  if (!validName(fileName)) {
+    error = ENOENT;
+  } else if (!file.open(fileName, plat::FileMode::ReadWrite) || !file.lockExclusive()) {
+    error = errno;
+  } else {
+    // The end as the file has it now, under the lock: another program may have
+    // appended since this one counted.
+    const std::int64_t length = file.size();
+    const std::int64_t records = length / TAPE_RECORD_SIZE;
+    if (length < 0) {
+      error = errno;
+    } else if (records >= MAX_CATALOG_RECORDS) {
+      error = EFBIG;
+    } else {
+      const auto number = static_cast<std::int16_t>(records);
+      const std::int64_t done =
+          file.seek(offsetOf(number)) ? file.write(&tape, TAPE_RECORD_SIZE) : -1;
+      if (done == TAPE_RECORD_SIZE && file.close()) {
+        recordNumber = number;
+        result = 1;
+      } else {
+        error = errno ? errno : EIO;
+        // No partial record stays behind.
+        if (file.isOpen()) file.truncate(length);
+      }
+    }
+  }
+  updateSongFormat(tape, recordNumber, prefs);
+  if (!result) errno = error ? error : EIO;
   return result;
 }
 

@@ -7,7 +7,8 @@
 // date field and the owner's personal data. Record numbers are 16-bit: a file
 // holds at most 32,767 records (0 to 32,766).
 //
-// Every operation opens the file, does its one step and closes it again.
+// Every operation opens the file, does its one step and closes it again;
+// writes hold an exclusive advisory lock on the file while they write.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,16 @@ std::int16_t READTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumb
                       LABELPREFS& prefs);
 std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
                        LABELPREFS& prefs);
+// Appends the tape as a new record at the file's end as the file has it at
+// the moment of the write, under an exclusive advisory lock held for the
+// write, so that two programs adding to one catalog never write the same
+// record. The record number written comes back in recordNumber (it is above
+// the caller's count when another program appended meanwhile). 0 when the
+// file cannot be opened or locked, already holds 32,767 records (EFBIG), or
+// the write fails; recordNumber and the file then stay as they were and errno
+// says why. The preferences' songFormat follows the tape as for WRITETAPE.
+std::int16_t APPENDTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNumber,
+                        LABELPREFS& prefs);
 
 // --- header record and version tags -----------------------------------------
 

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <libgen.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,7 +48,9 @@ bool File::open(const std::string& path, FileMode mode) {
   if (fd_ < 0) return false;
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close();
+    errno = error;
     return false;
   }
   return true;
@@ -96,6 +102,27 @@ bool File::truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, l
 
 bool File::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
 
+bool File::lockExclusive(int timeoutMs) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  // flock, not fcntl: an fcntl lock belongs to the process and ends when any
+  // descriptor of the file closes, so one program's two handles would not
+  // exclude each other.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 bool File::close() {
   if (fd_ < 0) return true;
   int r = ::close(fd_);
@@ -118,6 +145,13 @@ std::int64_t fileLength(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
   return st.st_size;
+}
+
+int writeAccessError(const std::string& path) {
+  File file;
+  errno = 0;
+  if (file.open(path, FileMode::ReadWrite)) return 0;
+  return errno ? errno : EACCES;
 }
 
 // --- AtomicFileWriter -------------------------------------------------------

@@ -44,6 +44,11 @@ class File {
   std::int64_t write(const void* buffer, std::size_t n);
   bool truncate(std::int64_t length);
   bool sync();
+  // Takes an exclusive advisory lock on the whole file, so that programs that
+  // append to one file take turns. Waits up to timeoutMs for another holder to
+  // let go; false (errno EWOULDBLOCK) when it does not. Closing ends the lock.
+  // Two File objects on one file exclude each other even in one process.
+  bool lockExclusive(int timeoutMs = 5000);
   // Closes the file; false when the system reports an error on close.
   bool close();
 
@@ -56,6 +61,9 @@ bool fileExists(const std::string& path);
 bool isReadOnlyFile(const std::string& path);
 // Length of a file, -1 when it cannot be examined.
 std::int64_t fileLength(const std::string& path);
+// 0 when the file can be opened for reading and writing, else the system's
+// error number for why not (EACCES for a read-only file, ENOENT for a missing one).
+int writeAccessError(const std::string& path);
 
 class AtomicFileWriter {
  public:

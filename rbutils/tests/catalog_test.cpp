@@ -2,8 +2,12 @@
 // classification by version tag. Fixtures are files written byte by byte.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/core/file.h"
@@ -177,6 +181,116 @@ TEST(CatalogFile, MissingReadOnlyAndEmptyFiles) {
   EXPECT_EQ(GETTOTALTAPES(missing.c_str()), 0);
   EXPECT_EQ(WRITETAPE(missing.c_str(), t, n, prefs), 0);
   EXPECT_EQ(CREATENEWFILE(missing.c_str()), 0);
+}
+
+// Two programs on one catalog: each counted 2 records before either wrote.
+TEST(CatalogFile, AppendsGoToTheRealEndAndSayWhichRecordTheyWrote) {
+  TempDir dir;
+  const std::string path = dir.file("cat.rbf");
+  std::vector<unsigned char> bytes = recordBytes(header());
+  const std::vector<unsigned char> first = recordBytes(tapeWith("First"));
+  bytes.insert(bytes.end(), first.begin(), first.end());
+  writeBytes(path, bytes.data(), bytes.size());
+
+  LABELPREFS prefs{};
+  TAPE a = tapeWith("Added by A"), b = tapeWith("Added by B");
+  std::int16_t numberA = 2, numberB = 2;
+  ASSERT_EQ(APPENDTAPE(path.c_str(), a, numberA, prefs), 1);
+  ASSERT_EQ(APPENDTAPE(path.c_str(), b, numberB, prefs), 1);
+  EXPECT_EQ(numberA, 2);
+  EXPECT_EQ(numberB, 3) << "B's tape goes behind A's, not over it";
+  ASSERT_EQ(GETTOTALTAPES(path.c_str()), 4);
+  TAPE back;
+  for (auto [n, artist] : {std::pair<std::int16_t, const char*>{2, "Added by A"}, {3, "Added by B"}}) {
+    std::int16_t record = n;
+    ASSERT_EQ(READTAPE(path.c_str(), back, record, prefs), 1);
+    EXPECT_STREQ(back.artist, artist);
+  }
+
+  // A piece of a record at the end is no record: the append covers it.
+  const std::vector<unsigned char> piece(300, 0x55);
+  std::vector<unsigned char> withPiece = readBytes(path);
+  withPiece.insert(withPiece.end(), piece.begin(), piece.end());
+  writeBytes(path, withPiece.data(), withPiece.size());
+  std::int16_t n = 1;
+  ASSERT_EQ(APPENDTAPE(path.c_str(), a, n, prefs), 1);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(readBytes(path).size(), 5u * 1819u);
+}
+
+TEST(CatalogFile, AFailedAppendChangesNothingAndSaysWhy) {
+  TempDir dir;
+  LABELPREFS prefs{};
+  TAPE t = tapeWith("X");
+
+  const std::string full = dir.file("full.rbf");
+  {
+    plat::File f;
+    ASSERT_TRUE(f.open(full, plat::FileMode::Create));
+    ASSERT_TRUE(f.truncate(std::int64_t{1819} * 32767));
+  }
+  const std::string readOnly = dir.file("ro.rbf");
+  const std::vector<unsigned char> one = recordBytes(header());
+  writeBytes(readOnly, one.data(), one.size());
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {{full, EFBIG}, {readOnly, EACCES}, {dir.file("none.rbf"), ENOENT}};
+  for (const Case& c : cases) {
+    const std::int64_t before = plat::fileLength(c.path);
+    std::int16_t n = 7;
+    errno = 0;
+    EXPECT_EQ(APPENDTAPE(c.path.c_str(), t, n, prefs), 0) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+    EXPECT_EQ(n, 7) << c.path;
+    EXPECT_EQ(plat::fileLength(c.path), before) << c.path;
+  }
+}
+
+// Another program holds the lock while it appends: an append waits for it and
+// then lands behind that program's record instead of on it.
+TEST(CatalogFile, AnAppendWaitsForAnotherProgramsWrite) {
+  TempDir dir;
+  const std::string path = dir.file("cat.rbf");
+  const std::vector<unsigned char> one = recordBytes(header());
+  writeBytes(path, one.data(), one.size());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::File file;
+    if (!file.open(path, plat::FileMode::ReadWrite) || !file.lockExclusive()) ::_exit(1);
+    const std::int64_t end = file.size();
+    if (::write(ready[1], "1", 1) != 1) ::_exit(1);
+    ::usleep(200 * 1000);
+    TAPE other = tapeWith("Other program");
+    const bool ok = file.seek(end) && file.write(&other, sizeof other) == sizeof other;
+    ::_exit(ok && file.close() ? 0 : 1);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  LABELPREFS prefs{};
+  TAPE mine = tapeWith("This program");
+  std::int16_t n = 1;
+  EXPECT_EQ(APPENDTAPE(path.c_str(), mine, n, prefs), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  EXPECT_EQ(n, 2);
+  ASSERT_EQ(GETTOTALTAPES(path.c_str()), 3);
+  TAPE back;
+  std::int16_t record = 1;
+  ASSERT_EQ(READTAPE(path.c_str(), back, record, prefs), 1);
+  EXPECT_STREQ(back.artist, "Other program");
+  record = 2;
+  ASSERT_EQ(READTAPE(path.c_str(), back, record, prefs), 1);
+  EXPECT_STREQ(back.artist, "This program");
 }
 
 TEST(CatalogFile, CreateTruncatesAnExistingFile) {

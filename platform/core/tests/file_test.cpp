@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include "platform/core/file.h"
@@ -32,6 +33,26 @@ TEST(File, OpenModesAndReadOnlyAttribute) {
   EXPECT_FALSE(f.open(path, FileMode::Create));
   EXPECT_TRUE(f.open(path, FileMode::Read));
   EXPECT_FALSE(f.open(dir.path(), FileMode::Read)) << "a directory is not a file";
+}
+
+TEST(File, AnExclusiveLockKeepsOtherHandlesWaitingUntilItCloses) {
+  TempDir dir;
+  const std::string path = dir.file("cat.rbf");
+  writeText(path, "x");
+  File holder, other;
+  ASSERT_TRUE(holder.open(path, FileMode::ReadWrite));
+  ASSERT_TRUE(other.open(path, FileMode::ReadWrite));
+  ASSERT_TRUE(holder.lockExclusive());
+  EXPECT_FALSE(other.lockExclusive(30)) << "a second handle, even in one program, waits";
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  holder.close();
+  EXPECT_TRUE(other.lockExclusive(30));
+
+  EXPECT_EQ(writeAccessError(path), 0);
+  EXPECT_EQ(writeAccessError(dir.file("none")), ENOENT);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(writeAccessError(path), EACCES);
+  EXPECT_EQ(writeAccessError(dir.path()), EISDIR);
 }
 
 TEST(AtomicFileWriter, CommitReplacesAbortKeeps) {
