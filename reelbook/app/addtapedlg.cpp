@@ -2,12 +2,15 @@
 // test, the save and the save questions, and its buttons.
 #include "reelbook/app/addtapedlg.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/fieldtext.h"
+#include "platform/core/file.h"
 #include "platform/core/memblock.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/controls.h"
@@ -22,6 +25,7 @@
 #include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songstoolbox.h"
+#include "reelbook/tools/fontgroups.h"
 
 namespace {
 
@@ -107,6 +111,16 @@ bool songListHolds(TListBox& list, const std::string& title) {
     if (at <= first) break;
   }
   return false;
+}
+
+// The catalog cannot take the tape (read-only, removed, full disk ...): say
+// so, and why.
+void reportUnwritable(TWindow* owner, int error) {
+  if (UseBeeps) MessageBeep(MB_ICONSTOP);
+  const std::string text = "Unable to save the tape to the file: " + plat::utf8ToCp1252(CatalogPath) +
+                           "  The file cannot be written: " + std::generic_category().message(error) +
+                           ". The tape was not saved.";
+  MessageBox(owner, text.c_str(), kErrorCaption, MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace
@@ -335,9 +349,10 @@ void DarIde_AddTapeDlg::LoadTape(std::int16_t mode) {
     SetCaption("Reelbook - Add New Tape");
     plat::setFieldText(editedTape.formatCode, sizeof editedTape.formatCode, "C");
     editedTape.arrangement = ARRANGEMENT_TWO_TAPES;
-    // The default label fonts go into the new tape (and CurrentTape), and an
-    // open label fonts dialog shows them, once those Parts of the program
-    // exist.
+    // The default label fonts: without them the label text would not scale.
+    // (An open label fonts dialog is to show them too, once it exists.)
+    ReadDefaultLabelFonts(editedTape);
+    ReadDefaultLabelFonts(CurrentTape);
     char today[32] = "";
     TODAYSDATE(today);
     plat::setFieldText(editedTape.date, sizeof editedTape.date, today);
@@ -452,9 +467,16 @@ bool DarIde_AddTapeDlg::SaveTape() {
   // 2. The label fonts dialog's unsaved choices go into the tape here once
   // that dialog exists.
 
-  // 3. The record: a new tape is appended as record RecordCount.
+  // 3. The record: a new tape is appended, an edited one goes over its own.
   if (AddingNewTape && RefuseAddWhenCatalogFull(this)) return false;
-  const std::int16_t record = AddingNewTape ? RecordCount : recordNumber;
+  std::int16_t record = AddingNewTape ? RecordCount : recordNumber;
+  // A file that cannot be written is reported as such, not as a changed tape.
+  if (CatalogOpen && CatalogPath == loadedPath_) {
+    if (const int error = plat::writeAccessError(CatalogPath)) {
+      reportUnwritable(this, error);
+      return false;
+    }
+  }
   if (const char* refusal = SaveRefusal(record)) {
     if (UseBeeps) MessageBeep(MB_ICONEXCLAMATION);
     MessageBox(this, refusal, kDataChangeAlert, MB_OK | MB_ICONEXCLAMATION);
@@ -467,22 +489,28 @@ bool DarIde_AddTapeDlg::SaveTape() {
   tape.ClearData();
   tape = editedTape;
   std::int16_t number = record;
-  if (!WRITETAPE(CatalogPath.c_str(), tape, number, LabelPrefs)) {
-    if (UseBeeps) MessageBeep(MB_ICONSTOP);
-    const std::string text =
-        "Unable to save the tape to the file: " + plat::utf8ToCp1252(CatalogPath) +
-        "  Check that the file can be written; the tape was not saved.";
-    MessageBox(this, text.c_str(), kErrorCaption, MB_OK | MB_ICONSTOP);
+  const bool added = AddingNewTape != 0;
+  // A new tape goes to the file's real end: another copy of the program may
+  // have appended since this one counted.
+  errno = 0;
+  const std::int16_t written = added ? APPENDTAPE(CatalogPath.c_str(), tape, number, LabelPrefs)
+                                     : WRITETAPE(CatalogPath.c_str(), tape, number, LabelPrefs);
+  if (!written) {
+    int error = errno;
+    if (!error) error = plat::writeAccessError(CatalogPath);
+    reportUnwritable(this, error ? error : EIO);
     return false;
   }
-  const bool added = AddingNewTape != 0;
   int line = -1;
   if (added) {
+    // The count follows the file, appends of another copy included.
+    record = number;
+    CurrentRecord = record;
     line = TapeListBox ? TapeListBox->GetCount() : static_cast<int>(ListIndexMap.size());
     if (ListIndexMap.size() < static_cast<std::size_t>(line) + 1)
       ListIndexMap.resize(static_cast<std::size_t>(line) + 1, 0);
     ListIndexMap[static_cast<std::size_t>(line)] = record;
-    RecordCount = static_cast<std::int16_t>(RecordCount + 1);
+    RecordCount = static_cast<std::int16_t>(record + 1);
   } else {
     line = lineOfRecord(record, EditListIndex);
   }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
+#include "platform/core/profile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testing.h"
@@ -444,6 +446,115 @@ TEST_F(AddTapeTest, AFailedWriteSaysSoAndLeavesTheListAndTheMapsAlone) {
   ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
   EXPECT_EQ(RecordCount, 3);
   EXPECT_EQ(textOf(record(2).artist), "Grateful Dead");
+}
+
+// Another copy of the program appends to the same catalog while this one
+// holds a new tape: this copy's tape goes behind it, and its count follows.
+TEST_F(AddTapeTest, TwoCopiesAddingToOneCatalogKeepBothTapes) {
+  QdeckMain& frame = open({makeTape("Cream", "19680310", "Fillmore")});
+  SavesCloseDlgs = 0;
+  frame.AddTape();
+  type(TapeFuncs::IDC_ARTIST, "Grateful Dead");
+
+  // The other copy counted two records too.
+  LABELPREFS prefs{};
+  TAPE other = makeTape("Other Copy", "19700101", "Elsewhere");
+  std::int16_t otherNumber = 2;
+  ASSERT_EQ(APPENDTAPE(path_.c_str(), other, otherNumber, prefs), 1);
+  ASSERT_EQ(otherNumber, 2);
+
+  ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
+  EXPECT_EQ(textOf(record(2).artist), "Other Copy");
+  EXPECT_EQ(textOf(record(3).artist), "Grateful Dead");
+  EXPECT_EQ(RecordCount, 4);
+  EXPECT_EQ(CurrentRecord, 3);
+  EXPECT_EQ(ListIndexMap, (std::vector<std::int16_t>{1, 3}));
+
+  // A second save of the dialog goes to its own record, not the other's.
+  type(TapeFuncs::IDC_COMMENT1, "second save");
+  ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
+  EXPECT_EQ(textOf(record(2).artist), "Other Copy");
+  EXPECT_EQ(textOf(record(3).comment1), "second save");
+
+  // The other copy, still counting three, appends behind both.
+  std::int16_t next = 3;
+  ASSERT_EQ(APPENDTAPE(path_.c_str(), other, next, prefs), 1);
+  EXPECT_EQ(next, 4);
+  EXPECT_EQ(GETTOTALTAPES(path_.c_str()), 5);
+}
+
+TEST_F(AddTapeTest, ANewTapeGetsTheDefaultLabelFonts) {
+  QdeckMain& frame = open({makeTape("Cream", "19680310", "Fillmore")});
+  ASSERT_TRUE(plat::writeProfileString("Default Label Fonts", "Artist", "Courier New,40", IniFileName));
+  SavesCloseDlgs = 0;
+  frame.AddTape();
+  // The preview and the label fonts dialog draw CurrentTape meanwhile.
+  EXPECT_EQ(textOf(CurrentTape.fonts[5].lfFaceName), "Courier New");
+  type(TapeFuncs::IDC_ARTIST, "Grateful Dead");
+  ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
+  const TAPE saved = record(2);
+  EXPECT_EQ(textOf(saved.fonts[0].lfFaceName), "Arial");
+  EXPECT_EQ(int(saved.fonts[0].lfHeight), 26);
+  EXPECT_EQ(int(saved.dateSetFrontSize), 24);
+  EXPECT_EQ(textOf(saved.fonts[1].lfFaceName), "Times New Roman");
+  EXPECT_EQ(int(saved.fonts[1].lfHeight), 24);
+  EXPECT_EQ(int(saved.locationSpineSize), 16);
+  EXPECT_EQ(textOf(saved.fonts[5].lfFaceName), "Courier New");
+  EXPECT_EQ(int(saved.fonts[5].lfHeight), 40);
+  for (int slot : {2, 3, 4}) EXPECT_GT(int(saved.fonts[slot].lfHeight), 0) << slot;
+
+  // An existing tape keeps the fonts it has, zero heights included.
+  TapeListBox->SetSelIndex(-1);
+  edit(0);
+  type(TapeFuncs::IDC_COMMENT1, "edited");
+  ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
+  EXPECT_EQ(int(record(1).fonts[5].lfHeight), 0);
+  EXPECT_EQ(textOf(record(1).fonts[5].lfFaceName), "");
+}
+
+// A catalog made read-only or removed while the dialog is open: the box says
+// that the file cannot be written and why, for an edit and for a new tape.
+TEST_F(AddTapeTest, ASaveIntoAFileThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char* name;
+    bool newTape;
+    void (*spoil)(const std::string&);
+    const char* why;
+  } cases[] = {
+      {"read-only edit", false, [](const std::string& p) { ::chmod(p.c_str(), 0444); },
+       "cannot be written: Permission denied"},
+      {"read-only new tape", true, [](const std::string& p) { ::chmod(p.c_str(), 0444); },
+       "cannot be written: Permission denied"},
+      {"removed edit", false, [](const std::string& p) { std::remove(p.c_str()); },
+       "cannot be written: No such file or directory"},
+      {"removed new tape", true, [](const std::string& p) { std::remove(p.c_str()); },
+       "cannot be written: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QdeckMain& frame = open({makeTape("Cream", "19680310", "Fillmore")});
+    SavesCloseDlgs = 0;
+    if (c.newTape)
+      frame.AddTape();
+    else
+      edit(0);
+    type(TapeFuncs::IDC_ARTIST, "Changed");
+    const std::vector<std::string> linesBefore = lines(*TapeListBox);
+    c.spoil(path_);
+    {
+      MessageBoxScript boxes;
+      boxes.expect(c.why, IDOK);
+      ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SAVE));
+    }
+    EXPECT_EQ(lines(*TapeListBox), linesBefore);
+    EXPECT_EQ(RecordCount, 2);
+    EXPECT_EQ(shown(TapeFuncs::IDC_ARTIST), "Changed");
+    ::chmod(path_.c_str(), 0644);
+    SaveWarning = 0;
+    CloseAddTapeWindow();
+    closeFrame();
+    mainframe::resetProgramState();
+  }
 }
 
 TEST_F(AddTapeTest, AddingToAFullCatalogIsRefused) {
