@@ -114,6 +114,12 @@ void QdeckMain::EditTape(int) {
 
 void QdeckMain::PrintTapeLabel() {
   if (!CatalogReady()) return;
+  // An open print-label dialog comes forward whatever is current now (the
+  // add/edit dialog's unsaved new tape, say).
+  if (PrintLabelOpen && PrintLabelWindow) {
+    OpenPrintLabelDialog(this);
+    return;
+  }
   if (!savedTapeCurrent()) {
     ShowNoObjectBox();
     return;

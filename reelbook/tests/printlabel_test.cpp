@@ -107,6 +107,28 @@ class PrintLabelTest : public mainframe::MainFrameTest {
   plat::testing::PdfPrinterSandbox pdf{"label.pdf"};
 };
 
+// The add/edit dialog's Print with its new tape (numbered RecordCount) while
+// the print-label dialog is open: the open dialog comes forward, no box.
+TEST_F(PrintLabelTest, AnOpenDialogComesForwardBeforeTheTapeIsChecked) {
+  QdeckMain& frame = startWith({labelTape("Cream", "C", ARRANGEMENT_TWO_TAPES)});
+  D& dialog = openDialog(frame);
+  CurrentRecord = RecordCount;
+  {
+    MessageBoxScript none;
+    frame.PrintTapeLabel();
+  }
+  EXPECT_EQ(PrintLabelOpen, 1);
+  EXPECT_EQ(PrintLabelWindow, &dialog);
+
+  // Without an open dialog the tape is checked.
+  dialog.PressButton(IDCANCEL);
+  ASSERT_EQ(PrintLabelOpen, 0);
+  MessageBoxScript boxes;
+  boxes.expect("No object selected", IDOK);
+  frame.PrintTapeLabel();
+  EXPECT_EQ(PrintLabelOpen, 0);
+}
+
 TEST_F(PrintLabelTest, ACassetteLabelPrintsOnOnePage) {
   QdeckMain& frame = startWith({labelTape("Blue Valley Band", "C", ARRANGEMENT_TWO_TAPES)});
   PreviewZoomFactor = 0.75f;
