@@ -122,6 +122,8 @@ const JAMCODE& JamCodeView::symbolOf(int code) const {
 
 // --- song slots ------------------------------------------------------------------------
 
+int sideBSplit(int sideB, int first, int end) { return std::clamp(sideB, first, std::max(first, end)); }
+
 TAPESONG* songSlot(TAPE& tape, int slot) {
   return slot >= 0 && slot < kSongSlots ? &tape.songs[slot] : nullptr;
 }

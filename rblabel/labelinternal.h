@@ -119,6 +119,10 @@ TAPESONG* songSlot(TAPE& tape, int slot);
 bool applySlotRules(TAPESONG* song, const LABELPREFS& prefs);
 // The slot's title after the slot rules: its length (0 when empty).
 std::size_t titleLength(TAPE& tape, int slot, const LABELPREFS& prefs);
+// Where side B begins among slots first to end - 1: a side-B slot outside
+// that range (old catalogs hold tape2SideB 0) puts the whole range on one
+// side instead of drawing the other tape's songs.
+int sideBSplit(int sideB, int first, int end);
 
 // --- song layouts' inner steps --------------------------------------------------------
 

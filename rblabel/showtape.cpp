@@ -234,10 +234,11 @@ class LabelDrawing {
         break;
       case 0:
         if (cassette_) {
+          const auto split = static_cast<std::int16_t>(sideBSplit(sideB, first, last));
           DrawSideMarker(dc_, &data_, prefs_, 0, data_.zoom);
-          WIDESONGS(dc_, tm, tape_, &data_, first, sideB, table_, prefs_);
+          WIDESONGS(dc_, tm, tape_, &data_, first, split, table_, prefs_);
           DrawSideMarker(dc_, &data_, prefs_, 1, data_.zoom);
-          WIDESONGS(dc_, tm, tape_, &data_, sideB, last, table_, prefs_);
+          WIDESONGS(dc_, tm, tape_, &data_, split, last, table_, prefs_);
         } else if (arrangement == ARRANGEMENT_DAT_AND_TWO_CASSETTES) {
           const std::int16_t tape1 = 0, split = 17, tape2 = kSongSlots;
           DRAWTAPE1TYPE(dc_, tape_, &data_, prefs_);

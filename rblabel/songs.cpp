@@ -182,8 +182,7 @@ std::int16_t TWOCOLUMNSONGS(TDC& dc, TEXTMETRIC& tm, TAPE& tape, RBLABELDATA* da
                             const std::int16_t& sideB, plat::BlockHandle& jamCodeTable,
                             LABELPREFS& prefs) {
   dc.SetTextAlign(TA_CENTER | TA_TOP);
-  // A side-B slot outside the range puts the whole range in one column.
-  const int split = std::clamp<int>(sideB, first, std::max(first, end));
+  const int split = sideBSplit(sideB, first, end);
   const std::int16_t top = data->songY;
   songColumn(dc, tm, tape, data, first, split, data->leftColumnX, jamCodeTable, prefs);
   data->songY = top;

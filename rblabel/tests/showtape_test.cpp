@@ -267,3 +267,29 @@ TEST_F(ShowTapeTest, SongsFollowTheLayoutAndTheArrangement) {
   const int markerCell = metricsIn(ruler, TFont("Arial", 30, 900)).tmHeight;
   EXPECT_EQ(labelPoint(textCall(dc, "One 0")).y, labelPoint(marker).y - 2 + 2 + markerCell + 3);
 }
+
+// A side-B slot outside its tape's range (old catalogs hold tape2SideB 0):
+// the paragraph layout on a cassette keeps to the label's own tape.
+TEST_F(ShowTapeTest, AParagraphCassetteLabelListsOnlyItsOwnTapesSongs) {
+  struct Case {
+    std::int16_t arrangement, sideB;
+    const char* own;
+    const char* other;
+  } cases[] = {
+      {ARRANGEMENT_TAPE2_ONLY, 0, "Two 17", "One 0"},
+      {ARRANGEMENT_TAPE2_ONLY, 40, "Two 19", "One 3"},
+      {ARRANGEMENT_TAPE1_ONLY, 40, "One 3", "Two 17"},
+      {ARRANGEMENT_TAPE1_ONLY, -5, "One 0", "Two 19"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arrangement " << c.arrangement << " side B " << c.sideB);
+    TAPE t = tape;
+    t.arrangement = c.arrangement;
+    (c.arrangement == ARRANGEMENT_TAPE2_ONLY ? t.tape2SideB : t.tape1SideB) = c.sideB;
+    dc.clear();
+    show(t);
+    EXPECT_TRUE(drew(dc, c.own));
+    EXPECT_FALSE(drew(dc, c.other));
+    EXPECT_TRUE(order("A") >= 0 && order("A") < order("B"));
+  }
+}
