@@ -136,12 +136,47 @@ std::int16_t APPENDTAPE(const char* fileName, TAPE& tape, std::int16_t& recordNu
   return result;
 }
 
+namespace {
+
+// Texts a tape's fields can hold: no control characters (a tab aside, which
+// a paste can bring into a field) within the field's text.
+bool plainText(const char* field, std::size_t width) {
+  const std::size_t n = plat::fieldLength(field, width);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    if (c < 0x20 && c != '\t') return false;
+  }
+  return true;
+}
+
+// A text that the dialogs always end with a terminator inside its field.
+template <std::size_t N>
+bool terminatedText(const char (&field)[N]) {
+  return plat::fieldLength(field, N) < N && plainText(field, N);
+}
+
+// Record 0 of a headerless file is a tape as the old program wrote it: its
+// first fields (artist, show date, location) end inside their widths and no
+// text holds control characters. A text file (a delimited export, notes)
+// whose 22nd byte happens to be a digit has no such record 0.
+bool tapeShaped(const TAPE& tape) {
+  if (!terminatedText(tape.artist) || !terminatedText(tape.date) || !terminatedText(tape.location))
+    return false;
+  for (const TAPESONG& song : tape.songs)
+    if (!plainText(song.title, sizeof song.title)) return false;
+  return plainText(tape.comment1, sizeof tape.comment1) &&
+         plainText(tape.comment2, sizeof tape.comment2);
+}
+
+}  // namespace
+
 CATALOGKIND CLASSIFYCATALOG(const TAPE& header) {
   const char* tag = header.date;
   const std::size_t n = plat::fieldLength(tag, sizeof header.date);
   auto is = [&](const char* known) { return n == std::strlen(known) && std::memcmp(tag, known, n) == 0; };
   if (is(CURRENT_VERSION_TAG)) return CATALOG_CURRENT;
   if (is(VERSION_TAG_GEN1) || is(VERSION_TAG_GEN2)) return CATALOG_NEEDS_CONVERSION;
-  if (n > 0 && ((tag[0] >= '0' && tag[0] <= '9') || tag[0] == '?')) return CATALOG_HEADERLESS;
+  if (n > 0 && ((tag[0] >= '0' && tag[0] <= '9') || tag[0] == '?') && tapeShaped(header))
+    return CATALOG_HEADERLESS;
   return CATALOG_UNKNOWN;
 }

@@ -65,12 +65,16 @@ constexpr const char VERSION_TAG_GEN2[] = "direr010";
 enum CATALOGKIND : std::int16_t {
   CATALOG_CURRENT = 0,           // "vizar100": records are used as they are
   CATALOG_NEEDS_CONVERSION = 1,  // "zizez002" or "direr010": convert every record
-  CATALOG_HEADERLESS = 2,        // record 0 is a tape (date begins with a digit or '?')
+  CATALOG_HEADERLESS = 2,        // record 0 is a tape (below)
   CATALOG_UNKNOWN = 3,           // not a catalog this program knows
 };
 
 // Classifies a catalog by the date field of its record 0. Every reader of the
-// tag uses this one function.
+// tag uses this one function. Record 0 is taken for the first tape of a
+// headerless file only when its date begins with a digit or '?' and it has a
+// tape's shape: artist, date and location end inside their fields and no text
+// field holds a control character other than a tab. Anything else that is no
+// known tag is CATALOG_UNKNOWN, so a text file is never rebuilt as a catalog.
 CATALOGKIND CLASSIFYCATALOG(const TAPE& header);
 
 // Header fields that hold the owner's personal data.

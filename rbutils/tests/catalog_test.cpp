@@ -2,6 +2,7 @@
 // classification by version tag. Fixtures are files written byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -331,6 +332,54 @@ TEST(CatalogFile, ClassifiesByExactVersionTag) {
   h.ClearData();
   std::memcpy(h.date, "vizar100X", 9);
   EXPECT_EQ(CLASSIFYCATALOG(h), CATALOG_UNKNOWN);
+}
+
+// A headerless file is known by the shape of its first tape, not only by the
+// first character of its date: text files are no catalogs.
+TEST(CatalogFile, AHeaderlessFileIsKnownByTheShapeOfItsFirstTape) {
+  auto record0 = [](const std::string& bytes) {
+    TAPE t;
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    std::memcpy(static_cast<void*>(&t), bytes.data(), std::min(bytes.size(), sizeof t));
+    return t;
+  };
+  auto lines = [](const std::string& line) {
+    std::string text;
+    while (text.size() < 1819) text += line;
+    return text;
+  };
+  // An old tape with bytes of no meaning behind its texts, as old files have.
+  TAPE old;
+  std::memset(static_cast<void*>(&old), 0x33, sizeof old);
+  std::strcpy(old.artist, "Gravel Moth");
+  std::strcpy(old.date, "770508");
+  std::strcpy(old.location, "Tolliver Grange");
+  std::strcpy(old.comment1, "tab\tin a comment");
+
+  TAPE fullArtist = old;
+  std::memset(fullArtist.artist, 'A', sizeof fullArtist.artist);
+  TAPE openDate = old;
+  std::memcpy(openDate.date, "19770508X", 9);
+  TAPE brokenTitle = old;
+  std::strcpy(brokenTitle.songs[20].title, "line\nbreak");
+  TAPE brokenLocation = old;
+  std::strcpy(brokenLocation.location, "Hall\r");
+
+  struct Case {
+    const char* name;
+    TAPE record;
+    CATALOGKIND kind;
+  } cases[] = {
+      {"old tape", old, CATALOG_HEADERLESS},
+      {"delimited export", record0(lines("Gravel Moth         \t19770508\n")), CATALOG_UNKNOWN},
+      {"export with CR LF", record0(lines("Gravel Moth         \t19770508\r\n")), CATALOG_UNKNOWN},
+      {"short lines", record0(lines("Gravel Moth\t19770508\r\n")), CATALOG_UNKNOWN},
+      {"artist without terminator", fullArtist, CATALOG_UNKNOWN},
+      {"date without terminator", openDate, CATALOG_UNKNOWN},
+      {"line break in a title", brokenTitle, CATALOG_UNKNOWN},
+      {"control character in the location", brokenLocation, CATALOG_UNKNOWN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CLASSIFYCATALOG(c.record), c.kind) << c.name;
 }
 
 TEST(CatalogFile, CountStopsAtTheLastAddressableRecord) {

@@ -413,6 +413,19 @@ TEST_F(OpenCatalogTest, EveryRefusedFileIsLeftAsItWasAndThePreviousCatalogStaysO
          plat::testing::writeText(p, notes);
        },
        "not a Reelbook file"},
+      // A delimited export: artist padded to 20 characters, a tab, an 8-digit
+      // date. Its 22nd byte is a digit, as a headerless catalog's is.
+      {"export.txt",
+       [](const std::string& p) {
+         std::string text;
+         for (int line = 0; line < 80; ++line) {
+           std::string artist = "Artist " + std::to_string(line);
+           artist.resize(20, ' ');
+           text += artist + "\t" + std::to_string(19770101 + line) + "\n";
+         }
+         plat::testing::writeText(p, text);
+       },
+       "not a Reelbook file"},
       {"future.rbf",
        [](const std::string& p) {
          TAPE header = mainframe::makeHeader();
