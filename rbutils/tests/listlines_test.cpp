@@ -190,7 +190,7 @@ TEST_F(ListLines, ModesAddInsertOrMeasure) {
   ASSERT_EQ(box.GetCount(), 2);
   char buffer[64];
   box.GetString(buffer, 0, 63);
-  EXPECT_STREQ(buffer, "??-??-80  ");
+  EXPECT_STREQ(buffer, "?\?-?\?-80  ");
   box.GetString(buffer, 1, 63);
   EXPECT_STREQ(buffer, "05/08/77  ");
 }
