@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/file.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 #include "rbutils/rbutils.h"
 
@@ -154,6 +156,36 @@ TEST(CatalogFile, FailedReadsAndWritesChangeNothing) {
   std::int16_t n = 1;
   EXPECT_EQ(WRITETAPE(path.c_str(), t, n, prefs), 1);
   EXPECT_EQ(readBytes(path).size(), 2u * 1819u);
+}
+
+// An append that the disk cuts short leaves the file at its old length, with
+// or without a partial piece behind the last record; the same append works once there
+// is room.
+TEST(CatalogFile, AFailedAppendLeavesNoPartialRecord) {
+  for (std::size_t partial : {std::size_t(0), std::size_t(500)}) {
+    SCOPED_TRACE("partial piece of " + std::to_string(partial));
+    TempDir dir;
+    const std::string path = dir.file("cat.rbf");
+    std::vector<unsigned char> bytes = recordBytes(header());
+    const auto tape = recordBytes(tapeWith("First"));
+    bytes.insert(bytes.end(), tape.begin(), tape.end());
+    bytes.resize(bytes.size() + partial, 0x55);
+    writeBytes(path, bytes.data(), bytes.size());
+
+    LABELPREFS prefs{};
+    TAPE t = tapeWith("Second");
+    std::int16_t n = 2;
+    EXPECT_EQ(plat::testing::withFileSizeLimit(2 * 1819 + 1000,
+                                               [&] { return WRITETAPE(path.c_str(), t, n, prefs); }),
+              0);
+    // The piece was never a record: only its length is kept.
+    const auto after = readBytes(path);
+    EXPECT_EQ(after.size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 2 * 1819, after.begin()));
+
+    EXPECT_EQ(WRITETAPE(path.c_str(), t, n, prefs), 1);
+    EXPECT_EQ(readBytes(path).size(), 3u * 1819u);
+  }
 }
 
 TEST(CatalogFile, MissingReadOnlyAndEmptyFiles) {

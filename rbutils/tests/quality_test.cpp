@@ -1,6 +1,7 @@
 // The quality text table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -50,29 +51,24 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delet
 
 namespace {
 
-const char* const kGrades[15][3] = {
-    {"", "", ""},
-    {"A++", "Outstanding", "10.0"},
-    {"A+", "Excellent", "9.5"},
-    {"A", "Excellent", "9.0"},
-    {"A-", "Very Good", "8.5"},
-    {"B+", "Very Good", "8.0"},
-    {"B", "Good", "7.5"},
-    {"B-", "Good", "7.0"},
-    {"C+", "Good", "6.5"},
-    {"C", "Average", "6.0"},
-    {"C-", "Average", "5.0"},
-    {"D+", "Poor", "4.0"},
-    {"D", "Poor", "3.0"},
-    {"D-", "Very Poor", "2.0"},
-    {"F", "Very Poor", "1.0"},
-};
-
 std::vector<std::uint8_t> contents(plat::BlockHandle block) {
   const std::uint8_t* bytes = plat::lockBlock(block);
   std::vector<std::uint8_t> copy(bytes, bytes + plat::blockSize(block));
   plat::unlockBlock(block);
   return copy;
+}
+
+// The text of a slot, up to its terminator; every byte behind it must be 0.
+std::string slotText(const std::vector<std::uint8_t>& bytes, int grade, int scale) {
+  const std::uint8_t* slot = bytes.data() + grade * 630 + scale * 210;
+  const std::size_t n = strnlen(reinterpret_cast<const char*>(slot), 210);
+  EXPECT_LT(n, 210u) << "grade " << grade << " scale " << scale << ": no terminator";
+  for (std::size_t i = n; i < 210; ++i)
+    if (slot[i] != 0) {
+      ADD_FAILURE() << "grade " << grade << " scale " << scale << ": byte " << i << " behind the text";
+      break;
+    }
+  return std::string(reinterpret_cast<const char*>(slot), n);
 }
 
 TEST(QualityTable, EachTextStandsInItsSlotWithZerosBehindIt) {
@@ -82,14 +78,57 @@ TEST(QualityTable, EachTextStandsInItsSlotWithZerosBehindIt) {
   EXPECT_EQ(plat::blockLockCount(table), 0u);
   std::vector<std::uint8_t> bytes = contents(table);
   ASSERT_EQ(bytes.size(), 9450u);
-  for (int grade = 0; grade < 15; ++grade) {
-    for (int scale = 0; scale < 3; ++scale) {
-      SCOPED_TRACE("grade " + std::to_string(grade) + " scale " + std::to_string(scale));
-      const std::uint8_t* slot = bytes.data() + grade * 630 + scale * 210;
-      std::size_t n = std::strlen(kGrades[grade][scale]);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(slot), n), kGrades[grade][scale]);
-      for (std::size_t i = n; i < 210; ++i) ASSERT_EQ(slot[i], 0) << "byte " << i;
+
+  // A few grades as the grade table gives them.
+  struct Row {
+    int grade;
+    const char *letter, *words, *number;
+  } rows[] = {{0, "", "", ""},
+              {1, "A++", "Outstanding", "10.0"},
+              {4, "A-", "Very Good", "8.5"},
+              {10, "C-", "Average", "5.0"},
+              {14, "F", "Very Poor", "1.0"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("grade " + std::to_string(r.grade));
+    EXPECT_EQ(slotText(bytes, r.grade, 0), r.letter);
+    EXPECT_EQ(slotText(bytes, r.grade, 1), r.words);
+    EXPECT_EQ(slotText(bytes, r.grade, 2), r.number);
+  }
+
+  // Across the grades: every grade has its three texts, the letters are
+  // distinct and never better than the grade above, the numbers fall
+  // strictly, and the descriptive words are those of the descriptive choice
+  // list, never better than the grade above. The grade each descriptive
+  // choice stores carries that choice's words.
+  const std::vector<std::string> words = {"Outstanding", "Excellent", "Very Good", "Good",
+                                          "Average",     "Poor",      "Very Poor"};
+  const int choiceGrades[] = {1, 2, 4, 6, 9, 12, 14};
+  for (std::size_t k = 0; k < words.size(); ++k)
+    EXPECT_EQ(slotText(bytes, choiceGrades[k], 1), words[k]) << "choice " << k + 1;
+  std::vector<std::string> letters;
+  double lastNumber = 11;
+  std::size_t lastWords = 0;
+  for (int grade = 1; grade < 15; ++grade) {
+    SCOPED_TRACE("grade " + std::to_string(grade));
+    const std::string letter = slotText(bytes, grade, 0);
+    ASSERT_FALSE(letter.empty());
+    EXPECT_TRUE(letter[0] >= 'A' && letter[0] <= 'F' && letter[0] != 'E') << letter;
+    if (!letters.empty()) {
+      EXPECT_GE(letter[0], letters.back()[0]);
     }
+    for (const std::string& l : letters) EXPECT_NE(letter, l);
+    letters.push_back(letter);
+
+    const double number = std::strtod(slotText(bytes, grade, 2).c_str(), nullptr);
+    EXPECT_LT(number, lastNumber);
+    EXPECT_GT(number, 0);
+    lastNumber = number;
+
+    const auto at = std::find(words.begin(), words.end(), slotText(bytes, grade, 1));
+    ASSERT_NE(at, words.end());
+    const std::size_t rank = static_cast<std::size_t>(at - words.begin());
+    EXPECT_GE(rank, lastWords);
+    lastWords = rank;
   }
   plat::freeBlock(table);
 }

@@ -2,6 +2,8 @@
 // the readme's editor and the minimise commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/profile.h"
@@ -15,22 +17,43 @@ using mainframe::MainFrameTest;
 
 constexpr char kNoObject[] = "Cannot perform action: No object selected.";
 
+// What a per-tape command can change: the windows it opens, the shared tape
+// it reloads, the selection, the catalog file.
+struct Observed {
+  bool addTape, printLabel, preview, labelFonts, frameEnabled;
+  std::string currentTape, file;
+  int record, selection;
+  bool operator==(const Observed&) const = default;
+};
+
+Observed observe(QdeckMain& frame) {
+  std::ifstream in(CatalogPath, std::ios::binary);
+  return {AddTapeWindow != nullptr || AddTapeOpen != 0,
+          PrintLabelWindow != nullptr || PrintLabelOpen != 0,
+          PreviewWindow != nullptr || PreviewOpen != 0,
+          LabelFontsOpen != 0,
+          frame.IsWindowEnabled(),
+          std::string(reinterpret_cast<const char*>(&CurrentTape), sizeof CurrentTape),
+          std::string(std::istreambuf_iterator<char>(in), {}),
+          CurrentRecord,
+          SelectionKind};
+}
+
 // Each per-tape command tests its guard again: nothing at all without an
-// idle catalog, the no-object box without a tape (the add/edit dialog's new
-// tape, numbered RecordCount, counts for the preview and the label fonts).
+// idle catalog, even with a tape current; the no-object box and nothing else
+// without a tape (the add/edit dialog's new tape, numbered RecordCount,
+// counts for the preview and the label fonts).
 TEST_F(MainFrameTest, PerTapeCommandsGuardThemselves) {
-  QdeckMain& frame = startFrame();
+  QdeckMain& frame = startWithTapes({mainframe::makeTape("Blue Valley Band", "19770508", "Ithaca")});
+  ASSERT_EQ(RecordCount, 2);
   struct Case {
     int open, busy, selection, current;
     bool box;
   };
   const Case cases[] = {
-      {0, 0, 1, 0, false},
-      {1, 1, 1, 0, false},
-      {1, 0, 1, 0, true},
-      {1, 0, 1, -3, true},
+      {0, 0, 1, 1, false}, {1, 1, 1, 1, false}, {1, 0, 1, 0, true}, {1, 0, 1, -3, true},
+      {1, 0, 1, 3, true},
   };
-  RecordCount = 3;
   for (int id : {CM_EDITTAPE, CM_PRINTLABEL, CM_PREVIEWLABEL, CM_LABELFONTS}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "command " << id << " open " << c.open << " busy " << c.busy
@@ -39,19 +62,49 @@ TEST_F(MainFrameTest, PerTapeCommandsGuardThemselves) {
       BusyFlag = c.busy;
       SelectionKind = c.selection;
       CurrentRecord = c.current;
-      plat::testing::MessageBoxScript boxes;
-      if (c.box) boxes.expect(kNoObject, IDOK);
-      frame.EvCommand(id);
+      // Not the record's bytes: a reload would show.
+      CurrentTape = mainframe::makeTape("Not yet saved", "19800101", "Nowhere");
+      const Observed before = observe(frame);
+      {
+        plat::testing::MessageBoxScript boxes;
+        if (c.box) boxes.expect(kNoObject, IDOK);
+        frame.EvCommand(id);
+      }
+      EXPECT_TRUE(observe(frame) == before);
     }
   }
-  // The preview acts only for a tape of the tape list or of a search window.
+  // The new tape does not count for editing or printing.
   CatalogOpen = 1;
   BusyFlag = 0;
+  SelectionKind = 1;
+  CurrentRecord = RecordCount;
+  for (int id : {CM_EDITTAPE, CM_PRINTLABEL}) {
+    SCOPED_TRACE(testing::Message() << "command " << id << " on the new tape");
+    const Observed before = observe(frame);
+    {
+      plat::testing::MessageBoxScript boxes;
+      boxes.expect(kNoObject, IDOK);
+      frame.EvCommand(id);
+    }
+    EXPECT_TRUE(observe(frame) == before);
+  }
+  // The preview acts only for a tape of the tape list or of a search window.
+  CurrentRecord = 1;
   SelectionKind = 2;
-  CurrentRecord = 0;
-  plat::testing::MessageBoxScript none;
+  Observed before = observe(frame);
+  {
+    plat::testing::MessageBoxScript none;
+    frame.EvCommand(CM_PREVIEWLABEL);
+  }
+  EXPECT_TRUE(observe(frame) == before);
+  // With the guard passed, the same observation sees the command act.
+  SelectionKind = 1;
   frame.EvCommand(CM_PREVIEWLABEL);
-  BusyFlag = 0;
+  EXPECT_EQ(PreviewOpen, 1);
+  frame.EvCommand(CM_EDITTAPE);
+  EXPECT_EQ(AddTapeOpen, 1);
+  EXPECT_FALSE(observe(frame) == before);
+  frame.CloseChildWindows();
 }
 
 TEST_F(MainFrameTest, RefusalsAndNotices) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/core/file.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
 
 using namespace plat;
@@ -80,6 +81,44 @@ TEST(AtomicFileWriter, CommitReplacesAbortKeeps) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+// A new file that does not hold every byte written is never renamed over the
+// old one: neither when a write comes up short (the file size limit cuts it)
+// nor when the file lost bytes the writes reported done.
+TEST(AtomicFileWriter, AShortFileIsNeverCommitted) {
+  TempDir dir;
+  const std::string path = dir.file("cat.rbf");
+  writeText(path, "old contents");
+  const std::string block(4000, 'n');
+  auto onlyTheOldFile = [&] {
+    EXPECT_EQ(readText(path), "old contents");
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 1) << "the temporary is removed";
+  };
+
+  {
+    SCOPED_TRACE("a write cut short");
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.open(path));
+    EXPECT_FALSE(plat::testing::withFileSizeLimit(1000, [&] { return w.write(block.data(), block.size()); }));
+    EXPECT_FALSE(w.commit());
+    onlyTheOldFile();
+  }
+  {
+    SCOPED_TRACE("bytes lost after the writes");
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.open(path));
+    ASSERT_TRUE(w.write(block.data(), block.size()));
+    std::string temp;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().string() != path) temp = e.path().string();
+    ASSERT_FALSE(temp.empty());
+    ASSERT_EQ(::truncate(temp.c_str(), 1000), 0);
+    EXPECT_FALSE(w.commit());
+    onlyTheOldFile();
+  }
 }
 
 TEST(AtomicFileWriter, FailsWhereTheDirectoryCannotBeWritten) {
