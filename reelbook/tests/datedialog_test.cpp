@@ -13,6 +13,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testing.h"
+#include "platform/testsupport/helpopener.h"
 #include "platform/testsupport/msgbox_script.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/tapefuncs.h"
@@ -152,10 +153,12 @@ TEST_F(DateDialogTest, CancelEscapeAndCloseLeaveTheBufferAsItWas) {
     const int result = run(buffer, [&](TDialog& d) {
       d.SetDlgItemText(DateErrorDlg::IDC_MONTH, "01");
       {
-        // No help pages are installed in the tests: Help says so, the box stays.
-        plat::testing::MessageBoxScript boxes;
-        boxes.expect("Reelbook Help Files", IDOK);
+        // Help opens the box's page, and the box stays.
+        plat::testing::MessageBoxScript noBox;
+        plat::testing::HelpOpenerRecorder help;
         EXPECT_TRUE(d.PressButton(TapeFuncs::IDC_HELP));
+        ASSERT_EQ(help.pages.size(), 1u);
+        EXPECT_EQ(help.pages[0], plat::helpDirectory() + "/17.html");
       }
       ASSERT_NE(d.widget(), nullptr);
       switch (way) {

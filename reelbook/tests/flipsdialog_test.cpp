@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/helpopener.h"
 #include "platform/testsupport/msgbox_script.h"
 
 #include <cstdio>
@@ -361,10 +362,12 @@ TEST_F(FlipsDialogTest, EscapeAndTheTitleBarTakeNothing) {
   for (int way = 0; way < 2; ++way) {
     const int result = run([way](FlipsDialog& d) {
       {
-        // No help pages are installed in the tests: Help says so, the dialog stays.
-        plat::testing::MessageBoxScript boxes;
-        boxes.expect("Reelbook Help Files", IDOK);
+        // Help opens the dialog's page, and the dialog stays.
+        plat::testing::MessageBoxScript noBox;
+        plat::testing::HelpOpenerRecorder help;
         EXPECT_TRUE(d.PressButton(TF::IDC_HELP));
+        ASSERT_EQ(help.pages.size(), 1u);
+        EXPECT_EQ(help.pages[0], plat::helpDirectory() + "/16.html");
       }
       ASSERT_NE(d.widget(), nullptr);
       EXPECT_TRUE(d.PressButton(600));
