@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,7 +99,6 @@ TEST_F(HelpPagesTest, HelpIndexAndAHelpButtonOpenTheirPages) {
 // sheet that is there, and the index reaches every page.
 TEST_F(HelpPagesTest, PagesLinkOnlyToPagesThatExistAndTheIndexReachesThemAll) {
   ASSERT_TRUE(fs::is_directory(pages()));
-  const std::regex link(R"re((?:href|src)="([^"#]+)(?:#[^"]*)?")re");
   std::set<std::string> htmlPages, fromIndex;
   for (const auto& entry : fs::directory_iterator(pages())) {
     const fs::path path = entry.path();
@@ -110,10 +108,14 @@ TEST_F(HelpPagesTest, PagesLinkOnlyToPagesThatExistAndTheIndexReachesThemAll) {
     const std::string text = readText(path);
     EXPECT_NE(text.find("<title>"), std::string::npos);
     EXPECT_NE(text.find("<h1>"), std::string::npos);
-    for (std::sregex_iterator m(text.begin(), text.end(), link), end; m != end; ++m) {
-      const std::string target = (*m)[1].str();
-      EXPECT_TRUE(fs::is_regular_file(pages() / target)) << target;
-      if (path.filename() == "index.html") fromIndex.insert(target);
+    for (const std::string attribute : {"href=\"", "src=\""}) {
+      for (std::size_t at = text.find(attribute); at != std::string::npos;
+           at = text.find(attribute, at + 1)) {
+        const std::size_t start = at + attribute.size();
+        const std::string target = text.substr(start, text.find_first_of("\"#", start) - start);
+        EXPECT_TRUE(fs::is_regular_file(pages() / target)) << target;
+        if (path.filename() == "index.html") fromIndex.insert(target);
+      }
     }
   }
   ASSERT_TRUE(htmlPages.count("index.html"));
