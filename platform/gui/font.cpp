@@ -169,15 +169,33 @@ struct TFont::Impl {
   int charSet = DEFAULT_CHARSET;
   int em = kDefaultEm;
   QFont font;
-  // GetTextExtent's table, made on first use.
+  std::uint64_t metricsId = 0;
+  // GetTextExtent's table, made on first use. Qt's advances are whole 64ths
+  // of a pixel, so integer sums are exact and do not depend on their order.
   mutable bool haveAdvances = false;
-  mutable double advances[256] = {};
+  mutable std::int32_t advances64[256] = {};
   mutable int cellHeight = 0;
+
+  void makeAdvances() const {
+    const QFontMetricsF fm(font);
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      advances64[b] = static_cast<std::int32_t>(
+          std::lround(fm.horizontalAdvance(plat::toQString(std::string_view(&c, 1))) * 64));
+    }
+    cellHeight = QFontMetrics(font).height();
+    haveAdvances = true;
+  }
 };
+
+namespace {
+std::uint64_t nextMetricsId = 0;
+}  // namespace
 
 TFont::TFont(const char* faceName, int height, int weight, bool italic, bool underline,
              int escapement, int charSet)
     : impl_(std::make_unique<Impl>()) {
+  impl_->metricsId = ++nextMetricsId;
   if (faceName) impl_->face.assign(faceName, ::strnlen(faceName, LF_FACESIZE));
   height = std::clamp(height, -kMaxHeight, kMaxHeight);
   impl_->height = height;
@@ -216,21 +234,23 @@ const QFont& TFont::qfont() const { return impl_->font; }
 // 256 byte advances made once per font: shaping each line in Qt costs many
 // times more. Like the old extents, this applies no kerning.
 TSize TFont::GetTextExtent(const char* text, int len) const {
-  if (!impl_->haveAdvances) {
-    const QFontMetricsF fm(impl_->font);
-    for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      impl_->advances[b] = fm.horizontalAdvance(plat::toQString(std::string_view(&c, 1)));
-    }
-    impl_->cellHeight = QFontMetrics(impl_->font).height();
-    impl_->haveAdvances = true;
-  }
   TSize size;
+  size.cx = RoundedTextWidth(GetTextWidth64(text, len));
   size.cy = impl_->cellHeight;
-  double width = 0;
-  for (int i = 0; text && i < len; ++i) width += impl_->advances[static_cast<unsigned char>(text[i])];
-  size.cx = static_cast<int>(std::lround(width));
   return size;
+}
+
+std::int64_t TFont::GetTextWidth64(const char* text, int len) const {
+  if (!impl_->haveAdvances) impl_->makeAdvances();
+  std::int64_t width = 0;
+  for (int i = 0; text && i < len; ++i) width += impl_->advances64[static_cast<unsigned char>(text[i])];
+  return width;
+}
+
+std::uint64_t TFont::MetricsId() const { return impl_->metricsId; }
+
+int RoundedTextWidth(std::int64_t width64) {
+  return static_cast<int>(std::lround(static_cast<double>(width64) / 64));
 }
 
 void TFont::GetTextMetrics(TEXTMETRIC& tm) const {

@@ -9,6 +9,7 @@
 // substitutes; a face that is not installed falls back to a similar one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ class TFont {
   // Width and height of the first len bytes of a Windows-1252 text, leading and
   // trailing blanks counted; the height is the cell height.
   TSize GetTextExtent(const char* text, int len) const;
+  // The same width in 64ths of a pixel, before rounding. Widths of pieces add
+  // up exactly to the width of the whole, so a line can be measured piece by
+  // piece; RoundedTextWidth gives the pixels GetTextExtent reports.
+  std::int64_t GetTextWidth64(const char* text, int len) const;
+  // Fonts with the same id measure alike (a copy keeps its original's id);
+  // a font made anew gets an id of its own. For caches of measured widths.
+  std::uint64_t MetricsId() const;
   void GetTextMetrics(TEXTMETRIC& tm) const;
 
   // For the platform layer: the resolved Qt font (pixel-sized).
@@ -68,6 +76,9 @@ class TFont {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whole pixels of a width in 64ths, rounded as GetTextExtent rounds.
+int RoundedTextWidth(std::int64_t width64);
 
 namespace plat {
 

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/fieldtext.h"
 #include "platform/core/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -193,4 +196,101 @@ TEST_F(ListLines, ModesAddInsertOrMeasure) {
   EXPECT_STREQ(buffer, "?\?-?\?-80  ");
   box.GetString(buffer, 1, 63);
   EXPECT_STREQ(buffer, "05/08/77  ");
+}
+
+namespace {
+
+// The line as the column rules build it, from the record's own texts, with
+// nothing remembered between lines.
+std::string plainLine(const LISTDATA* layout, int n, TAPE& t, plat::BlockHandle& quality) {
+  char b[64];
+  std::string texts[COLUMN_TYPES];
+  texts[COLUMN_DATE] = t.ShortDate(b, '/');
+  texts[COLUMN_GENERATION] = t.Generation(b);
+  texts[COLUMN_SOURCE] = t.Source(b);
+  texts[COLUMN_TIMES] = t.GetTimeString(b);
+  texts[COLUMN_QUALITY] = t.QualityOfTape(b, quality, 0);
+  texts[COLUMN_FORMAT] = t.Format(b);
+  texts[COLUMN_TAPES] = t.Tape1Type(b);
+  if (*t.Tape2Type(b)) texts[COLUMN_TAPES] += std::string(t.tape1TypeIndex > 0 ? ", " : "") + b;
+  texts[COLUMN_ARTIST] = plat::fieldText(t.artist, sizeof t.artist);
+  texts[COLUMN_LOCATION] = plat::fieldText(t.location, sizeof t.location);
+  std::string line;
+  for (int i = 0; i < n; ++i) {
+    const int type = layout[i].columnType;
+    if (type == COLUMN_NONE) continue;
+    std::string text = texts[type];
+    if (type != COLUMN_TIMES && text.size() < std::size_t(COLUMNWIDTH(type)))
+      text.append(COLUMNWIDTH(type) - text.size(), ' ');
+    if (!text.empty()) line += text + "  ";
+  }
+  return line;
+}
+
+}  // namespace
+
+TEST_F(ListLines, RepeatedValuesGiveTheSameLinesAndWidthsAsTheFirstTime) {
+  // Values that repeat from tape to tape, values met once, and values the
+  // line repairs, each tape twice in a row; in several fonts, going back to
+  // a font after others, and in a font made anew where an old one was.
+  struct Variant {
+    const char* name;
+    void (*setup)(TAPE&);
+  } variants[] = {
+      {"plain", [](TAPE&) {}},
+      {"two lengths", [](TAPE& t) { t.tape1Time = 90; t.tape2Time = 60; }},
+      {"tape 1 only", [](TAPE& t) { t.tape1Time = 90; t.tape2Time = 60; t.arrangement = 1; }},
+      {"tape 2 only", [](TAPE& t) { t.tape1Time = 90; t.tape2Time = 60; t.arrangement = 2; }},
+      {"damaged length", [](TAPE& t) { t.tape1Time = 1500; t.tape2Time = 60; }},
+      {"other source", [](TAPE& t) { t.sourceIndex = 13; t.generationIndex = 18; }},
+      {"out of range", [](TAPE& t) { t.sourceIndex = 99; t.generationIndex = -1; t.qualityID = 40; }},
+      {"two formats", [](TAPE& t) { std::strcpy(t.formatCode, "DV"); }},
+      {"no format", [](TAPE& t) { t.formatCode[0] = '\0'; }},
+      {"sets", [](TAPE& t) { t.tape1TypeIndex = 4; t.tape2TypeIndex = 5; }},
+      {"set named after artist", [](TAPE& t) { t.tape1TypeIndex = 19; }},
+      {"same set, other artist", [](TAPE& t) { t.tape1TypeIndex = 19; std::strcpy(t.artist, "Zephyr"); }},
+      {"accents", [](TAPE& t) { std::strcpy(t.artist, "Caf\xE9 Society"); std::strcpy(t.location, "M\xFCnster"); }},
+  };
+  LISTDATA main[6], other[6];
+  setLayout(main, {COLUMN_ARTIST, COLUMN_DATE, COLUMN_LOCATION, COLUMN_SOURCE, COLUMN_FORMAT,
+                   COLUMN_GENERATION});
+  setLayout(other, {COLUMN_TIMES, COLUMN_TAPES, COLUMN_QUALITY, COLUMN_SOURCE, COLUMN_FORMAT,
+                    COLUMN_GENERATION});
+
+  TFont arial("Arial", 13);
+  TFont times("Times New Roman", -17);
+  auto renewed = std::make_unique<TFont>("Fixedsys", 10);
+  std::vector<TFont*> fonts = {&font_, &arial, &times, &font_, renewed.get()};
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      renewed.reset();
+      renewed = std::make_unique<TFont>("Courier New", 20);
+      fonts.back() = renewed.get();
+    }
+    for (TFont* font : fonts) {
+      for (LISTDATA* layout : {main, other}) {
+        for (const Variant& v : variants) {
+          for (int repeat = 0; repeat < 2; ++repeat) {
+            SCOPED_TRACE(std::string(font->GetFaceName()) + ", " + v.name + ", round " +
+                         std::to_string(round) + (layout == main ? ", main" : ", other"));
+            TAPE expectedTape = cassette();
+            v.setup(expectedTape);
+            TAPE t = expectedTape;
+            const std::string expected = plainLine(layout, 6, expectedTape, quality_);
+
+            TListBox box(nullptr, 1, 0, 0, 400, 300);
+            const int width = WRITELISTENTRY(6, LISTENTRY_ADD, layout, t, 0, box, quality_, 0, *font, '/');
+            char buffer[512] = {};
+            box.GetString(buffer, 0, sizeof buffer - 1);
+            EXPECT_EQ(std::string(buffer), expected);
+            EXPECT_EQ(width, font->GetTextExtent(expected.c_str(), static_cast<int>(expected.size())).cx);
+            // The repairs reach the record on every line, remembered or not.
+            EXPECT_EQ(int(t.tape1Time), int(expectedTape.tape1Time));
+            EXPECT_EQ(int(t.tape2Time), int(expectedTape.tape2Time));
+            EXPECT_EQ(int(t.qualityID), int(expectedTape.qualityID));
+          }
+        }
+      }
+    }
+  }
 }

@@ -21,8 +21,8 @@ class DistinctTexts {
   DistinctTexts() = default;
   DistinctTexts(const DistinctTexts& other);
   DistinctTexts& operator=(const DistinctTexts& other);
-  DistinctTexts(DistinctTexts&&) = default;
-  DistinctTexts& operator=(DistinctTexts&&) = default;
+  DistinctTexts(DistinctTexts&& other);
+  DistinctTexts& operator=(DistinctTexts&& other);
 
   // Appends the text unless an entry equals it; true when it was appended.
   bool add(std::string_view text);
@@ -43,4 +43,9 @@ class DistinctTexts {
   // stay valid for as long as their entries exist.
   std::deque<std::string> texts_;
   std::unordered_set<std::string_view> seen_;
+  // The entry added or met last: tapes in a row share their artist and
+  // location, and one comparison is cheaper than a look-up in the set.
+  // (A view into that entry; none while haveLast_ is false.)
+  std::string_view last_;
+  bool haveLast_ = false;
 };

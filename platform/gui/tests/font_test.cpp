@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,41 @@ TEST_F(FontTest, ExtentsCountBlanksAndBytes) {
   EXPECT_EQ(font.GetTextExtent("", 0).cx, 0);
   EXPECT_EQ(font.GetTextExtent(nullptr, 5).cx, 0);
   EXPECT_EQ(font.GetTextExtent(nullptr, 5).cy, cell(font));
+}
+
+TEST_F(FontTest, PiecesOfATextAddUpToTheWidthOfTheWhole) {
+  // Lists measure a line column by column: the pieces' widths, added before
+  // rounding, must give what the whole line gives, and that must be the sum
+  // of the byte advances Qt reports, rounded once.
+  const std::string text = "Lagoon               05/08/77  Barton Hall, Ithaca \xE9\xFC~  90 min";
+  for (const TFont& font : {TFont("Arial", 13), TFont("Times New Roman", -17), TFont("Courier New", 14),
+                            TFont("Fixedsys", 10)}) {
+    SCOPED_TRACE(font.GetFaceName());
+    const QFontMetricsF fm(font.qfont());
+    double advances = 0;
+    for (char c : text) advances += fm.horizontalAdvance(QString::fromLatin1(&c, 1));
+    const int whole = font.GetTextExtent(text.data(), static_cast<int>(text.size())).cx;
+    EXPECT_EQ(whole, static_cast<int>(std::lround(advances)));
+    for (std::size_t cut : {std::size_t(1), std::size_t(7), std::size_t(31), text.size() - 1}) {
+      const std::int64_t pieces = font.GetTextWidth64(text.data(), static_cast<int>(cut)) +
+                                  font.GetTextWidth64(text.data() + cut, static_cast<int>(text.size() - cut));
+      EXPECT_EQ(pieces, font.GetTextWidth64(text.data(), static_cast<int>(text.size())));
+      EXPECT_EQ(RoundedTextWidth(pieces), whole);
+    }
+  }
+}
+
+TEST_F(FontTest, ACopyMeasuresLikeItsOriginalAndANewFontHasItsOwnId) {
+  const TFont arial("Arial", 13);
+  TFont copy(arial);
+  EXPECT_EQ(copy.MetricsId(), arial.MetricsId());
+  const TFont courier("Courier New", 13);
+  EXPECT_NE(courier.MetricsId(), arial.MetricsId());
+  copy = courier;
+  EXPECT_EQ(copy.MetricsId(), courier.MetricsId());
+  // Made again with the same description, a font still counts as new: its
+  // id tells measurements apart, not faces.
+  EXPECT_NE(TFont("Arial", 13).MetricsId(), arial.MetricsId());
 }
 
 TEST_F(FontTest, ClassicFacesResolveToMetricCompatibleFonts) {
