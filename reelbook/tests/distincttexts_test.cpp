@@ -82,4 +82,31 @@ TEST(DistinctTexts, AFullCatalogOfDistinctTextsFillsInLinearTime) {
   EXPECT_LT(elapsed, std::chrono::seconds(1));
 }
 
+TEST(DistinctTexts, TheTextMetLastIsRememberedOnlyByItsOwnList) {
+  // Tapes in a row repeat their artist; a list that was cleared, moved from
+  // or assigned over must not take the remembered text for one of its own.
+  DistinctTexts list;
+  EXPECT_TRUE(list.add("Lagoon"));
+  EXPECT_FALSE(list.add("Lagoon"));
+  EXPECT_TRUE(list.add("Zephyr"));
+  EXPECT_FALSE(list.add("Lagoon"));
+  EXPECT_FALSE(list.add("Zephyr"));
+
+  DistinctTexts moved(std::move(list));
+  EXPECT_TRUE(list.add("Zephyr"));
+  EXPECT_FALSE(moved.add("Zephyr"));
+  EXPECT_EQ(moved.size(), 2u);
+
+  list.clear();
+  EXPECT_TRUE(list.add("Zephyr"));
+  DistinctTexts other;
+  other.add("Hollow");
+  list = other;
+  EXPECT_TRUE(list.add("Zephyr"));
+  EXPECT_EQ(entries(list), (std::vector<std::string>{"Hollow", "Zephyr"}));
+  list = std::move(other);
+  EXPECT_TRUE(other.add("Hollow"));
+  EXPECT_TRUE(list.add("Zephyr"));
+}
+
 }  // namespace
