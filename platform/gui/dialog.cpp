@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "platform/gui/buttons.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dlgtemplate.h"
@@ -176,7 +178,10 @@ bool TDialog::buildWindow() {
   w->setWindowTitle(plat::toQString(t->caption));
   const TSize base = plat::dialogBaseUnits();
   const TRect size = plat::dialogUnitsToPixels({0, 0, t->rect.cx, t->rect.cy}, base);
-  w->setFixedSize(size.Width(), size.Height());
+  // Wide enough for the caption too: the extra room stays at the right.
+  const int width = (t->style & WS_CAPTION) ? std::max(size.Width(), plat::captionWidth(w, w->windowTitle()))
+                                            : size.Width();
+  w->setFixedSize(width, size.Height());
   attachWidget(w, true);
 
   // A radio button begins a group after any control that begins one.

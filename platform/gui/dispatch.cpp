@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -131,12 +132,32 @@ bool isInputEvent(QEvent::Type type) {
   }
 }
 
-// Looks at every event of the application; cheap for all but input events.
+// Whether the modal window m keeps the window w from taking input: a
+// window-modal one blocks the windows that own it, an application-modal one
+// every window but those it owns.
+bool blockedByModal(const QWidget* w, const QWidget* m) {
+  if (!m || w == m) return false;
+  if (m->windowModality() == Qt::ApplicationModal) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+      if (p == m) return false;
+    return true;
+  }
+  for (const QWidget* p = m->parentWidget(); p; p = p->parentWidget())
+    if (p == w) return true;
+  return false;
+}
+
+// Looks at every event of the application; cheap for all but input and
+// activation events.
 class InputBlocker : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* e) override {
-    if (blockedWidgets().isEmpty()) return false;
     const QEvent::Type type = e->type();
+    if (type == QEvent::WindowActivate && receiver->isWidgetType()) {
+      windowActivated(static_cast<QWidget*>(receiver));
+      return false;
+    }
+    if (blockedWidgets().isEmpty()) return false;
     if (type == QEvent::Shortcut) {
       // Shortcuts go to their action, not to a widget: they come from the
       // active window's keyboard.
@@ -154,17 +175,48 @@ class InputBlocker : public QObject {
     if (!isInputEvent(type) || !receiver->isWidgetType()) return false;
     return inputBlocked(static_cast<QWidget*>(receiver));
   }
+
+ private:
+  // A window that takes no input does not come forward when clicked, as the
+  // old system had it: a window manager raises it and activates it anyway,
+  // so the window that blocks it (the modal window, or the window active
+  // before) is brought back above it at once.
+  void windowActivated(QWidget* w) {
+    if (!w->isWindow()) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* target = nullptr;
+    if (blockedByModal(w, modal))
+      target = modal;
+    else if (inputBlocked(w))
+      target = lastFree_;
+    else
+      lastFree_ = w;
+    if (!target || target == w || !target->isVisible() || inputBlocked(target)) return;
+    QPointer<QWidget> guard(target);
+    QTimer::singleShot(0, target, [guard] {
+      if (!guard || !guard->isVisible()) return;
+      guard->raise();
+      guard->activateWindow();
+    });
+  }
+
+  QPointer<QWidget> lastFree_;  // the window last activated that takes input
 };
+
+InputBlocker* blocker() {
+  static InputBlocker* b = nullptr;
+  if (!b && QCoreApplication::instance()) {
+    b = new InputBlocker;  // lives as long as the process
+    QCoreApplication::instance()->installEventFilter(b);
+  }
+  return b;
+}
 
 }  // namespace
 
 void setInputBlocked(QWidget* widget, bool blocked) {
   if (!widget) return;
-  static InputBlocker* blocker = nullptr;
-  if (blocked && !blocker && QCoreApplication::instance()) {
-    blocker = new InputBlocker;  // lives as long as the process
-    QCoreApplication::instance()->installEventFilter(blocker);
-  }
+  if (blocked) blocker();
   if (blocked) {
     // A widget deleted while blocked leaves the set (once per widget).
     static QSet<const QWidget*> watched;
@@ -180,6 +232,8 @@ void setInputBlocked(QWidget* widget, bool blocked) {
     blockedWidgets().remove(widget);
   }
 }
+
+void watchActivation() { blocker(); }
 
 bool inputBlocked(const QWidget* widget) {
   // The widget or a container up to its window; a window it lies in that is

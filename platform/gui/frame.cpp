@@ -47,10 +47,19 @@ std::vector<std::string> droppedPaths(const QMimeData* data) {
 
 }  // namespace
 
+// A frame with an owner is the owner's transient, which the window manager
+// keeps above it (X window managers read that only from dialog-type
+// windows); it keeps a frame's title bar buttons.
+Qt::WindowFlags flagsFor(const QWidget* owner) {
+  if (!owner) return Qt::Window;
+  return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+         Qt::WindowCloseButtonHint;
+}
+
 // The frame's widget: drops, and the first show's placement.
 class FrameWidget : public QWidget {
  public:
-  explicit FrameWidget(QWidget* owner) : QWidget(owner, Qt::Window) {}
+  explicit FrameWidget(QWidget* owner) : QWidget(owner, flagsFor(owner)) {}
 
   TFrameWindow* frame = nullptr;  // cleared when the frame goes
   bool acceptFiles = false;

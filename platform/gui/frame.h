@@ -4,6 +4,9 @@
 // platform/gui/gadgets.h) with the client between them.
 //
 // What a frame promises:
+// - Ownership: a frame made with a parent is owned by it (window.h, Show):
+//   it stays above its owner, goes while the owner is minimised and comes
+//   back with it.
 // - Life: made hidden; Create runs SetupWindow once (the frame's own set-up
 //   hook), and the frame shows when Show is called. The client window
 //   (made with or without a parent) becomes the frame's child; the frame

@@ -54,6 +54,14 @@ void deleteAfterHandlers(QObject* object);
 // every non-window widget inside it get no mouse or keyboard input.
 void setInputBlocked(QWidget* widget, bool blocked);
 bool inputBlocked(const QWidget* widget);
+// From the first top-level window on: a window that is blocked (disabled, or
+// by a modal window) and activated brings its blocker back above it.
+void watchActivation();
+
+// The width a window needs for the window manager to show its whole
+// caption: the text in a bold title font and room for the title bar's icon
+// and buttons.
+int captionWidth(const QWidget* window, const QString& caption);
 
 // Timers of a window end with its widget.
 void killWindowTimers(const TWindow* window);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,6 +121,11 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
   QWidget* parent = owner && owner->widget() ? owner->widget()->window() : nullptr;
   Box box(parent);
   box.setWindowTitle(plat::toQString(request.caption));
+  // The box sizes itself to its text; a long caption would be cut short.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(plat::captionWidth(&box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.setTextFormat(Qt::PlainText);  // user data in the text is never markup
   box.setText(plat::toQString(request.text));
   box.setIcon(iconOf(flags));

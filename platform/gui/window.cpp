@@ -1,12 +1,16 @@
 // TWindow, its system-command hook and the layer's shared text helpers.
 #include "platform/gui/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstring>
@@ -38,6 +42,17 @@ QString withoutMnemonics(std::string_view cp1252) {
   return toQString(shown);
 }
 
+int captionWidth(const QWidget* window, const QString& caption) {
+  // Title bars set their caption in a bold face at least the size of the
+  // program's; the icon and three buttons are about a title bar's height
+  // each, with a margin on both sides.
+  QFont font = window ? window->font() : QApplication::font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int barHeight = metrics.height() + 8;
+  return metrics.horizontalAdvance(caption) + 4 * barHeight + 16;
+}
+
 int copyText(std::string_view text, char* buffer, int maxChars) {
   if (!buffer || maxChars < 1) return 0;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(maxChars - 1));
@@ -46,8 +61,122 @@ int copyText(std::string_view text, char* buffer, int maxChars) {
   return static_cast<int>(n);
 }
 
+namespace {
+
+// Set while the layer changes the state of a window that follows its owner.
+bool followingOwner = false;
+
+// The dynamic property of an owned window minimised on its own: it stays
+// minimised when its owner comes back.
+constexpr char kMinimizedAlone[] = "platMinimizedAlone";
+// Set while a window without a minimise box has one for being minimised:
+// window managers refuse to minimise a window that offers no minimise.
+constexpr char kLentMinimizeBox[] = "platLentMinimizeBox";
+// Counts the remaps of an owned window (below): only the latest one maps it.
+constexpr char kRemapGeneration[] = "platRemapGeneration";
+
+// A top-level window made with a parent is owned by it. Modal windows and
+// pop-ups are left to Qt.
+bool isOwnedWindow(const QWidget* w) {
+  return w->isWindow() && w->parentWidget() && w->windowModality() == Qt::NonModal &&
+         w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+}
+
+// Whether the window manager takes part: window states and transients are
+// its business on a desktop, the layer's alone on the offscreen platform.
+bool onDesktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Runs `then` once the window manager has let go of the hidden window (Qt
+// hears of the unmap only later, and a window mapped again before that is
+// taken for the old one), or after half a second.
+void whenUnmapped(QWidget* w, std::function<void()> then, int triesLeft = 50) {
+  QWindow* handle = w->windowHandle();
+  if (!handle || !handle->isExposed() || triesLeft == 0) {
+    then();
+    return;
+  }
+  QPointer<QWidget> guard(w);
+  QTimer::singleShot(10, w, [guard, then = std::move(then), triesLeft]() mutable {
+    if (guard) whenUnmapped(guard, std::move(then), triesLeft - 1);
+  });
+}
+
+// An owned window is its owner's transient, so the window manager keeps it
+// above its owner. Common window managers minimise a transient only
+// together with its owner and all the owner's windows: a window minimised
+// on its own stops being a transient until it is restored. The window
+// manager reads the owner only when a window is mapped, hence the unmap.
+void remapOwned(QWidget* w, bool owned, Qt::WindowStates state) {
+  const int generation = w->property(kRemapGeneration).toInt() + 1;
+  w->setProperty(kRemapGeneration, generation);
+  w->hide();
+  w->setWindowState(state);
+  QPointer<QWidget> guard(w);
+  whenUnmapped(w, [guard, owned, generation] {
+    // Only the latest change counts, and only while nobody showed it meanwhile.
+    if (!guard || guard->property(kRemapGeneration).toInt() != generation || guard->isVisible()) return;
+    QWindow* handle = guard->windowHandle();
+    QWidget* owner = guard->parentWidget() ? guard->parentWidget()->window() : nullptr;
+    if (handle) handle->setTransientParent(owned && owner ? owner->windowHandle() : nullptr);
+    // Mapped where it stood (a dialog shown unmoved centres itself again,
+    // which also resets its state), not activated: an activation would open
+    // an icon again.
+    guard->setAttribute(Qt::WA_Moved, true);
+    const bool quiet = guard->testAttribute(Qt::WA_ShowWithoutActivating);
+    guard->setAttribute(Qt::WA_ShowWithoutActivating, guard->isMinimized());
+    guard->show();
+    guard->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  });
+}
+
+bool transientOfOwner(const QWidget* w) {
+  const QWindow* handle = w->windowHandle();
+  const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  return handle && owner && handle->transientParent() == owner->windowHandle();
+}
+
+// Window managers refuse to minimise a window that offers no minimise
+// button; such a window has one while it is minimised from code.
+void minimizeFromCode(QWidget* w) {
+  w->setProperty(kMinimizedAlone, true);
+  if (!onDesktop()) {
+    w->showMinimized();
+    return;
+  }
+  w->winId();
+  QWindow* handle = w->windowHandle();
+  if (handle && !(handle->flags() & Qt::WindowMinimizeButtonHint)) {
+    // The window's own flags stay: changing them would make a new native window.
+    w->setProperty(kLentMinimizeBox, true);
+    handle->setFlags(handle->flags() | Qt::WindowMinimizeButtonHint);
+  }
+  if (isOwnedWindow(w) && w->isVisible() && transientOfOwner(w))
+    remapOwned(w, false, w->windowState() | Qt::WindowMinimized);
+  else
+    w->showMinimized();
+}
+
+// Before a restore or maximise from code: a lent minimise button goes. True
+// when the window is an owned one that has to become its owner's transient
+// again: it is then brought to the state here.
+bool reopenFromCode(QWidget* w, Qt::WindowStates state) {
+  w->setProperty(kMinimizedAlone, false);
+  if (w->property(kLentMinimizeBox).toBool()) {
+    w->setProperty(kLentMinimizeBox, false);
+    if (QWindow* handle = w->windowHandle())
+      handle->setFlags(handle->flags() & ~Qt::WindowMinimizeButtonHint);
+  }
+  if (!onDesktop() || !isOwnedWindow(w) || !w->windowHandle() || transientOfOwner(w)) return false;
+  remapOwned(w, true, state);
+  return true;
+}
+
+}  // namespace
+
 // The system-command hook of a top-level window: the window manager's
 // minimise, maximise, restore and close reach EvSysCommand, which can refuse.
+// It also hides the windows the window owns while it is minimised, and shows
+// them again when it comes back.
 class WindowHooks : public QObject {
  public:
   WindowHooks(TWindow* owner, std::weak_ptr<char> life) : owner_(owner), life_(std::move(life)) {}
@@ -60,7 +189,9 @@ class WindowHooks : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::WindowStateChange && !fromCode)
+    if (e->type() == QEvent::WindowStateChange)
+      ownedFollow(static_cast<QWidget*>(watched), static_cast<QWindowStateChangeEvent*>(e)->oldState());
+    if (e->type() == QEvent::WindowStateChange && !fromCode && !followingOwner)
       return stateChanged(static_cast<QWidget*>(watched),
                           static_cast<QWindowStateChangeEvent*>(e)->oldState());
     if (e->type() == QEvent::Close && e->spontaneous()) {
@@ -121,8 +252,37 @@ class WindowHooks : public QObject {
     fromCode = false;
   }
 
+  // The windows this one owns, and the ones they own, go while it is
+  // minimised and come back with it, as they did on the old system (a
+  // window manager may do the same for its transients; this does it for
+  // every window manager and none).
+  void ownedFollow(QWidget* widget, Qt::WindowStates before) {
+    const bool minimized = widget->windowState() & Qt::WindowMinimized;
+    const bool wasMinimized = before & Qt::WindowMinimized;
+    if (minimized && !wasMinimized) {
+      for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (!isOwnedWindow(child) || !child->isVisible()) continue;
+        hiddenWithOwner_.emplace_back(child);
+        child->hide();
+      }
+    } else if (!minimized && wasMinimized) {
+      std::vector<QPointer<QWidget>> owned;
+      owned.swap(hiddenWithOwner_);
+      followingOwner = true;
+      for (const QPointer<QWidget>& child : owned) {
+        if (!child || !child->isHidden()) continue;
+        // A window manager may have minimised it along with its owner.
+        if (!child->property(kMinimizedAlone).toBool() && child->isMinimized())
+          child->setWindowState(child->windowState() & ~Qt::WindowMinimized);
+        child->show();
+      }
+      followingOwner = false;
+    }
+  }
+
   TWindow* owner_;
   std::weak_ptr<char> life_;
+  std::vector<QPointer<QWidget>> hiddenWithOwner_;
 };
 
 }  // namespace plat
@@ -226,6 +386,7 @@ void TWindow::attachWidget(QWidget* widget, bool ownsWidget) {
   if (widget && widget->isWindow()) {
     impl_->hooks = new plat::WindowHooks(this, impl_->life);
     widget->installEventFilter(impl_->hooks);
+    plat::watchActivation();
   }
 }
 
@@ -325,13 +486,15 @@ void TWindow::Show(int cmdShow) {
   switch (cmdShow) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-      w->showMinimized();
+      plat::minimizeFromCode(w);
       break;
     case SW_SHOWMAXIMIZED:
+      if (plat::reopenFromCode(w, Qt::WindowMaximized)) break;
       w->showMaximized();
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
+      if (plat::reopenFromCode(w, w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized))) break;
       if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         w->showNormal();
       else
@@ -419,6 +582,14 @@ TRect TWindow::GetWindowRect() const {
   }
   const QPoint origin = w->mapToGlobal(QPoint(0, 0));
   return {origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+}
+
+TRect TWindow::GetWorkArea() const {
+  const QWidget* w = impl_->widget;
+  const QScreen* screen = w && w->isVisible() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect r = screen->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 TRect TWindow::GetClientRect() const {

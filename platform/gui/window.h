@@ -24,6 +24,16 @@
 //   A handler that refuses but changes the window's state itself (Show) keeps
 //   the state it set. When the user brings a minimised window back and
 //   EvSysCommand let it, EvQueryOpen runs; false keeps the window minimised.
+// - Owned windows: a top-level window made with a parent (a dialog, a
+//   frame) is owned by the parent's window. The window manager keeps it
+//   above its owner; while the owner is minimised the windows it owns (and
+//   theirs) are hidden, and they come back with it. Show(SW_MINIMIZE)
+//   minimises an owned window on its own (its owner stays), SW_RESTORE
+//   brings it back above its owner.
+// - A window that takes no input (disabled, or blocked by a modal window)
+//   does not come forward when the user clicks it: the window manager may
+//   raise it, but the window that blocks it (the modal one, or the one
+//   active before) is brought back above it at once.
 // - Timers fire only while the message loop or a pump runs (platform/gui/pump.h).
 // - A window destroyed while one of its own handlers runs (a command, a
 //   notification, a timer) disappears at once, but its widget is deleted only
@@ -145,6 +155,9 @@ class TWindow {
   // top-level window). The client rectangle starts at 0, 0.
   void MoveWindow(int x, int y, int width, int height, bool repaint = false);
   TRect GetWindowRect() const;  // always in screen coordinates
+  // The part of the screen the window is on (the primary one before it is
+  // shown) that windows may use: the screen less the desktop's panels.
+  TRect GetWorkArea() const;
   TRect GetClientRect() const;
   void ScreenToClient(TPoint& point) const;
   void ClientToScreen(TPoint& point) const;
