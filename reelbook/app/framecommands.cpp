@@ -12,6 +12,7 @@
 #include "platform/gui/pump.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/addtapedlg.h"
+#include "reelbook/app/childwindows.h"
 #include "reelbook/app/client.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
@@ -178,21 +179,28 @@ void QdeckMain::RefreshSongWindow() {
 }
 
 void QdeckMain::CloseChildWindows() {
-  // The label fonts dialog hides here once it exists.
-  CloseLabelPreview();
-  CloseAddTapeWindow();
-  // The multi-song search dialog and the search windows close here once they
-  // exist.
+  for (const ChildWindowSlot& slot : ChildWindowSlots())
+    if (*slot.open) slot.close();
 }
 
-void QdeckMain::MinimizeChildren() {}
+void QdeckMain::MinimizeChildren() {
+  for (TWindow* window : OpenChildWindows()) window->Show(SW_MINIMIZE);
+}
 
 void QdeckMain::MinimizeAll() {
-  if (MainWindowAsParent == 0) childrenHidden = 3;
+  // Windows the frame owns go with it; the others are hidden until the
+  // frame is opened from its icon again.
+  if (MainWindowAsParent == 0) {
+    for (TWindow* window : OpenChildWindows()) window->Show(SW_HIDE);
+    childrenHidden = 3;
+  }
   Show(SW_MINIMIZE);
 }
 
-void QdeckMain::RestoreChildren() {}
+void QdeckMain::RestoreChildren() {
+  if (MainWindowAsParent) return;
+  for (TWindow* window : OpenChildWindows()) window->Show(SW_RESTORE);
+}
 
 void QdeckMain::ImportNotAvailable() {
   MessageBeep(0);

@@ -1,6 +1,11 @@
 // The shared state of the main program and its initial values.
 #include "reelbook/app/globals.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/gui/font.h"
+
 // --- records and texts ---------------------------------------------------------
 TAPE CurrentTape;
 LABELPREFS LabelPrefs{};
@@ -105,3 +110,93 @@ std::int16_t LowYearThresh = 0;
 std::int16_t HighYearThresh = 0;
 std::int16_t UseLocalSettings = 0;
 float PreviewZoomFactor = 0.0f;
+
+// --- resets --------------------------------------------------------------------------
+
+void ResetCatalogState() {
+  SearchTitle[0] = '\0';
+  CatalogOpen = 0;
+  RecordCount = 0;
+  CurrentRecord = 0;
+  SelectionKind = 0;
+  AddingNewTape = 0;
+  EditListIndex = 0;
+  BusyFlag = 0;
+  ListRebuildRequired = 0;
+  FilterInForce = 0;
+  CurrentFilterSet = 0;
+  DeletedCount = 0;
+  ArtistCount = 0;
+  LocationCount = 0;
+  SongListFilled = 0;
+
+  ListIndexMap.clear();
+  DeletedList.clear();
+  ArtistList.clear();
+  LocationList.clear();
+  SongTitleList.clear();
+  FontFaceList.clear();
+  JamCodeTable = plat::freeBlock(JamCodeTable);
+  QualityTextTable = plat::freeBlock(QualityTextTable);
+
+  WelcomeWindow = nullptr;
+  WelcomeOpen = 0;
+  WelcomeTicks = 0;
+  PreviewWindow = nullptr;
+  PreviewOpen = 0;
+  PreviewZoomCode = 0;
+  LabelFontsWindow = nullptr;
+  LabelFontsOpen = 0;
+  AddTapeWindow = nullptr;
+  AddTapeOpen = 0;
+  MultiSearchWindow = nullptr;
+  MultiSearchOpen = 0;
+  PrintLabelWindow = nullptr;
+  PrintLabelOpen = 0;
+  WaitWindow = nullptr;
+  for (DarIde_SongSearchDialog*& window : SearchWindows) window = nullptr;
+  SearchWindowCount = 0;
+  ToolboxOwner = nullptr;
+}
+
+void ResetSharedState() {
+  ResetCatalogState();
+
+  CurrentTape.ClearData();
+  LabelPrefs = LABELPREFS{};
+  CurrentFilter.ResetFilterRecord();
+  CatalogPath.clear();
+  PendingFileName.clear();
+  PaneLayout = 0;
+
+  for (LISTDATA* columns : {MainListColumns, SongSearchColumns, MultiSearchColumns, DataSearchColumns})
+    std::fill(columns, columns + LIST_COLUMNS_MAX, LISTDATA{});
+  std::fill(std::begin(ListBoxFonts), std::end(ListBoxFonts), LISTBOXFONT{});
+  delete MainListFont;
+  MainListFont = nullptr;
+  delete SongListFont;
+  SongListFont = nullptr;
+  DateSeparator = 0;
+  PresetJamCodes = 15;
+
+  MainFrame = nullptr;
+  MainWindowHandle = nullptr;
+  MainFrameHandle = nullptr;
+  MainMenu = nullptr;
+  AppInstance = nullptr;
+  ClientWindow = nullptr;
+  TapeListPane = nullptr;
+  TapeListBox = nullptr;
+  SongPane = nullptr;
+  SongPaneListBox = nullptr;
+  ControlBar = nullptr;
+  StatusBar = nullptr;
+
+  Cool3D = 1;
+  for (std::int16_t* setting :
+       {&MainWindowAsParent, &DragWarning, &ExitWarning, &SortWarning, &DeleteWarning, &SaveWarning,
+        &UseBeeps, &DateFormat, &SavesCloseDlgs, &ReadSongsAtOpen, &VerifyAbortedProcedures,
+        &UseLetterGradeSystem, &LowYearThresh, &HighYearThresh, &UseLocalSettings})
+    *setting = 0;
+  PreviewZoomFactor = 0.0f;
+}

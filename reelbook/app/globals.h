@@ -173,3 +173,16 @@ extern std::int16_t LowYearThresh;
 extern std::int16_t HighYearThresh;
 extern std::int16_t UseLocalSettings;
 extern float PreviewZoomFactor;  // the label preview's zoom, 1.0 = 100 %
+
+// --- resets --------------------------------------------------------------------------
+// The catalog state, the lists and tables, the search title and the child
+// windows' slots back to their initial values: what the frame's set-up
+// starts from. The start-up's own globals (PendingFileName, PaneLayout, the
+// frame, its client, panes and bars, AppInstance), the records and the
+// settings mirrors are left as they are.
+void ResetCatalogState();
+// Every global of this file back to its initial value, as the program is
+// loaded: ResetCatalogState and all the rest. The shared blocks are freed
+// and the fonts deleted; window pointers are only cleared (each window
+// belongs to its owner).
+void ResetSharedState();

@@ -47,10 +47,6 @@ void SetCatalogCaption() {
 
 QdeckMain::QdeckMain(TWindow* parent, const char* title, TWindow* clientWnd, bool trackMenuSelection)
     : TDecoratedFrame(parent, title, clientWnd, trackMenuSelection) {
-  PreviewWindow = nullptr;
-  LabelFontsWindow = nullptr;
-  AddTapeWindow = nullptr;
-  MultiSearchWindow = nullptr;
   LoadAccelerators(IDM_CATALOG);
   const TRect r = StartupRectangle();
   MoveWindow(r.left, r.top, r.Width(), r.Height());
@@ -70,18 +66,8 @@ QdeckMain::~QdeckMain() {
 }
 
 void QdeckMain::SetupWindow() {
-  SelectionKind = 0;
+  ResetCatalogState();
   PreviewZoomFactor = 1.0f;
-  AddingNewTape = 0;
-  FilterInForce = 0;
-  ListRebuildRequired = 0;
-  MultiSearchOpen = 0;
-  ListIndexMap.clear();
-  SongTitleList.clear();
-  JamCodeTable = plat::freeBlock(JamCodeTable);
-  DeletedList.clear();
-  SearchWindowCount = 0;
-  CurrentFilterSet = 0;
   childrenHidden = 0;
 
   MainWindowHandle = this;
@@ -112,7 +98,9 @@ void QdeckMain::SetupWindow() {
 
 void QdeckMain::OpenWelcome() {
   MainFrameHandle = this;
-  // The welcome picture shows here once its window exists.
+  // The welcome picture shows here once its window exists; the flag says
+  // what the window's life will say.
+  WelcomeOpen = 1;
 }
 
 void QdeckMain::CloseWelcome() { WelcomeOpen = 0; }
@@ -271,6 +259,11 @@ void QdeckMain::SetupResponseTable() {
   OnCommand(CM_MINIMIZECHILDREN, [this] { MinimizeChildren(); });
   OnCommand(CM_MINIMIZEALL, [this] { MinimizeAll(); });
   OnCommand(CM_WELCOMESCREEN, [this] { ToggleWelcome(); });
+  // The item names what it does next, also in a menu assigned while the
+  // welcome window shows.
+  OnCommandEnable(CM_WELCOMESCREEN, [](TCommandEnabler& ce) {
+    ce.SetText(WelcomeOpen ? "Close &Welcome Screen" : "&Welcome Screen...");
+  });
   OnCommand(CM_REFRESHSONGS, [this] { RefreshSongWindow(); });
   OnCommand(CM_MULTISEARCH, [this] { MultiSongSearch(); });
   enableWhen(CM_MULTISEARCH, HasTwoTapes);

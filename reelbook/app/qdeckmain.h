@@ -19,8 +19,8 @@ class TCommandEnabler;
 
 class QdeckMain : public TDecoratedFrame {
  public:
-  // Clears the window registry's dialog pointers, loads accelerator table
-  // 415 and places the frame from the settings.
+  // Loads accelerator table 415 and places the frame from the settings; the
+  // set-up starts from the reset catalog state and child windows' slots.
   QdeckMain(TWindow* parent, const char* title, TWindow* clientWnd, bool trackMenuSelection);
   ~QdeckMain() override;
 

@@ -66,22 +66,29 @@ void SongsToolBox::PlaceBesideOwner() {
   // On the dialog's right when the screen has room, else on its left; on a
   // screen too small for either, in its lower right corner, where it covers
   // the last lines of tape 2 rather than the first ones or the buttons.
+  // Level with the dialog's top, and always inside the screen's work area.
   const TRect dialog = owner_->GetWindowRect();
   const TRect self = GetWindowRect();
-  const int width = self.Width();
-  const int height = self.Height();
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const TRect area = owner_->GetWorkArea();
+  // Before its first show the toolbox's rectangle lacks the window
+  // manager's border; the dialog's border tells how much that adds.
+  const TRect dialogClient = owner_->GetClientRect();
+  const TRect selfClient = GetClientRect();
+  const bool bordered = self.Width() > selfClient.Width() || self.Height() > selfClient.Height();
+  const int width = self.Width() + (bordered ? 0 : dialog.Width() - dialogClient.Width());
+  const int height = self.Height() + (bordered ? 0 : dialog.Height() - dialogClient.Height());
   int x = dialog.right + kGap;
   int y = dialog.top;
-  if (x + width > screenWidth) {
+  if (x + width > area.right) {
     x = dialog.left - kGap - width;
-    if (x < 0) {
-      x = screenWidth - width;
-      y = screenHeight - height;
+    if (x < area.left) {
+      x = area.right - width;
+      y = area.bottom - height;
     }
   }
-  MoveWindow(std::max(0, x), std::max(0, y), width, height);
+  x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+  y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+  MoveWindow(x, y, self.Width(), self.Height());
 }
 
 void SongsToolBox::Destroy(int result) {

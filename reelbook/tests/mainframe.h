@@ -62,27 +62,8 @@ inline void writeCatalog(const std::string& path, const std::vector<TAPE>& tapes
 
 // The program's state as the entry function leaves it.
 inline void resetProgramState() {
-  CatalogOpen = 0;
-  RecordCount = 0;
-  CurrentRecord = 0;
-  SelectionKind = 0;
-  BusyFlag = 0;
-  AddingNewTape = 0;
-  FilterInForce = 0;
+  ResetSharedState();
   PaneLayout = 1;
-  SongListFilled = 0;
-  WelcomeTicks = 0;
-  WelcomeOpen = 0;
-  SearchWindowCount = 0;
-  DeletedCount = 0;
-  CatalogPath.clear();
-  PendingFileName.clear();
-  ListIndexMap.clear();
-  DeletedList.clear();
-  ArtistList.clear();
-  LocationList.clear();
-  CurrentTape.ClearData();
-  CurrentFilter.ResetFilterRecord();
 }
 
 class MainFrameTest : public ::testing::Test {
@@ -129,16 +110,8 @@ class MainFrameTest : public ::testing::Test {
   void closeFrame() {
     delete MainFrame;
     MainFrame = nullptr;
-    // What the close test would free.
-    delete MainListFont;
-    MainListFont = nullptr;
-    delete SongListFont;
-    SongListFont = nullptr;
-    JamCodeTable = plat::freeBlock(JamCodeTable);
-    QualityTextTable = plat::freeBlock(QualityTextTable);
-    ClientWindow = nullptr;
-    ControlBar = nullptr;
-    StatusBar = nullptr;
+    // What the close test would free, and the window pointers.
+    resetProgramState();
     plat::drainMessages();
   }
 
