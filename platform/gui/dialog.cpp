@@ -226,6 +226,9 @@ int TDialog::Execute() {
     return result_;
   }
 
+  // Modal to its owner (and the windows that own that), or to the whole
+  // program; the window manager keeps it above the windows it blocks.
+  if (auto* w = dialogWidget(*this)) w->setWindowModality(GetParent() ? Qt::WindowModal : Qt::ApplicationModal);
   plat::ModalDialogHandler handler = plat::modalHandler();
   if (handler) {
     Show(SW_SHOW);
@@ -233,7 +236,6 @@ int TDialog::Execute() {
     if (life.expired()) return answer;
     if (widget()) Destroy(answer);
   } else if (auto* w = dialogWidget(*this)) {
-    w->setWindowModality(GetParent() ? Qt::WindowModal : Qt::ApplicationModal);
     inModalLoop_ = true;
     QPointer<plat::DialogWidget> guard(w);
     w->exec();

@@ -121,11 +121,6 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
   QWidget* parent = owner && owner->widget() ? owner->widget()->window() : nullptr;
   Box box(parent);
   box.setWindowTitle(plat::toQString(request.caption));
-  // The box sizes itself to its text; a long caption would be cut short.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(plat::captionWidth(&box, box.windowTitle()), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
   box.setTextFormat(Qt::PlainText);  // user data in the text is never markup
   box.setText(plat::toQString(request.text));
   box.setIcon(iconOf(flags));
@@ -137,6 +132,12 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
   if (escape) box.setEscapeButton(made[static_cast<std::size_t>(
                   std::find(buttons.begin(), buttons.end(), escape) - buttons.begin())]);
 
+  // The box sizes itself to its text (last, as the box lays itself out anew for its icon and
+  // buttons); a long caption would be cut short.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(plat::captionWidth(&box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (std::size_t i = 0; i < made.size(); ++i)

@@ -128,6 +128,10 @@ void minimizeAsUser(TWindow& window) {
   if (QWidget* w = window.widget()) w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
+void restoreAsUser(TWindow& window) {
+  if (QWidget* w = window.widget()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
+
 void closeAsUser(TWindow& window) {
   QWidget* w = window.widget();
   if (!w) return;

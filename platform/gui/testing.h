@@ -23,6 +23,8 @@ void pressEnterAsUser(TWindow& window);
 void pressEscapeAsUser(TWindow& window);
 // The window manager minimises or closes the top-level window (its title bar).
 void minimizeAsUser(TWindow& window);
+// The window manager brings the minimised window back (its icon clicked).
+void restoreAsUser(TWindow& window);
 void closeAsUser(TWindow& window);
 
 // A click on a line of a shown list box (scrolled into view first), or a

@@ -1,5 +1,5 @@
 // The frame's commands: the guards of the per-tape commands, the refusals,
-// the readme's editor and the minimise commands.
+// the readme's editor, the child windows' commands and the welcome command.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,9 @@
 
 #include "platform/core/profile.h"
 #include "platform/testsupport/msgbox_script.h"
+#include "platform/gui/cmdenable.h"
+#include "platform/gui/testing.h"
+#include "reelbook/app/childwindows.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/tests/mainframe.h"
 
@@ -135,17 +138,80 @@ TEST_F(MainFrameTest, TheReadmeNeedsAnEditorThatStarts) {
   frame.EvCommand(CM_README);
 }
 
-TEST_F(MainFrameTest, MinimizeAllHidesTheChildrenOnlyWhenTheyHaveNoParent) {
-  QdeckMain& frame = startFrame();
-  MainWindowAsParent = 1;
-  frame.EvCommand(CM_MINIMIZEALL);
-  EXPECT_TRUE(frame.IsIconic());
-  EXPECT_EQ(frame.childrenHidden, 0);
-  frame.Show(SW_RESTORE);
-  MainWindowAsParent = 0;
-  frame.EvCommand(CM_MINIMIZEALL);
-  EXPECT_EQ(frame.childrenHidden, 3);
-  MainWindowAsParent = 1;
+// The preview and the add/edit dialog, owned by the frame or standing alone:
+// Minimize child windows minimises them and leaves the frame; Minimize all
+// windows takes them off the screen with the frame, and opening the frame
+// from its icon brings them back (the owner's or RestoreChildren's doing).
+TEST_F(MainFrameTest, ChildWindowsMinimiseAloneAndGoAndComeBackWithTheFrame) {
+  for (const int asParent : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "MainWindowAsParent " << asParent);
+    plat::writeProfileInt("Reelbook", "MainWindowAsParent", asParent, "reelbook.ini");
+    QdeckMain& frame = startWithTapes({mainframe::makeTape("Cream", "19680310", "Winterland"),
+                                       mainframe::makeTape("Traffic", "19700611", "Fillmore")});
+    frame.EvCommand(CM_PREVIEWLABEL);
+    frame.EvCommand(CM_EDITTAPE);
+    plat::drainMessages();
+    ASSERT_EQ(PreviewOpen, 1);
+    ASSERT_EQ(AddTapeOpen, 1);
+    // The registry's walk order: the preview, then the add/edit dialog.
+    ASSERT_EQ(OpenChildWindows().size(), 2u);
+    TWindow* preview = OpenChildWindows()[0];
+    TWindow* dialog = OpenChildWindows()[1];
+    EXPECT_EQ(preview->GetParent(), asParent ? &frame : nullptr);
+    EXPECT_EQ(dialog->GetParent(), asParent ? &frame : nullptr);
+
+    frame.EvCommand(CM_MINIMIZECHILDREN);
+    EXPECT_TRUE(preview->IsIconic());
+    EXPECT_TRUE(dialog->IsIconic());
+    EXPECT_FALSE(frame.IsIconic());
+    frame.EvCommand(CM_PREVIEWLABEL);
+    frame.EvCommand(CM_EDITTAPE);
+    EXPECT_FALSE(preview->IsIconic());
+    EXPECT_FALSE(dialog->IsIconic());
+
+    frame.EvCommand(CM_MINIMIZEALL);
+    EXPECT_TRUE(frame.IsIconic());
+    EXPECT_FALSE(preview->IsWindowVisible());
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    EXPECT_EQ(frame.childrenHidden, asParent ? 0 : 3);
+    plat::testing::restoreAsUser(frame);
+    EXPECT_FALSE(frame.IsIconic());
+    EXPECT_TRUE(preview->IsWindowVisible());
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_FALSE(preview->IsIconic());
+    EXPECT_EQ(frame.childrenHidden, asParent ? 0 : 1);
+
+    frame.EvCommand(CM_CLOSECHILDREN);
+    EXPECT_EQ(PreviewOpen, 0);
+    EXPECT_EQ(AddTapeOpen, 0);
+    EXPECT_TRUE(OpenChildWindows().empty());
+    closeFrame();
+  }
+}
+
+// The welcome command's text says what it will do: it follows WelcomeOpen,
+// set while the welcome window shows at start-up and after the command.
+TEST_F(MainFrameTest, TheWelcomeCommandFollowsTheWelcomeWindow) {
+  QdeckMain& frame = startWithTapes({mainframe::makeTape("Cream", "19680310", "Winterland")});
+  auto itemText = [&] {
+    TCommandEnabler ce(CM_WELCOMESCREEN);
+    frame.EvCommandEnable(ce);
+    return ce.GetNewText().value_or("<unchanged>");
+  };
+  EXPECT_EQ(WelcomeOpen, 1);
+  EXPECT_EQ(itemText(), "Close &Welcome Screen");
+  for (int tick = 0; tick < 6; ++tick) CLOSECREDPROC();
+  EXPECT_EQ(WelcomeOpen, 0);
+  EXPECT_EQ(itemText(), "&Welcome Screen...");
+  frame.EvCommand(CM_WELCOMESCREEN);
+  EXPECT_EQ(WelcomeOpen, 1);
+  EXPECT_EQ(itemText(), "Close &Welcome Screen");
+  char shown[64] = "";
+  frame.GetMenu()->GetMenuString(CM_WELCOMESCREEN, shown, sizeof shown);
+  EXPECT_STREQ(shown, "Close &Welcome Screen");
+  frame.EvCommand(CM_WELCOMESCREEN);
+  EXPECT_EQ(WelcomeOpen, 0);
+  EXPECT_EQ(itemText(), "&Welcome Screen...");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -208,6 +210,37 @@ TEST_F(SongLinesTest, TheClipboardCarriesOneLineOfAtMost127Characters) {
   EXPECT_EQ(text(4001), std::string(32, 'c'));
   ASSERT_TRUE(songlines::CopyText(std::string(200, 'e')));
   EXPECT_EQ(plat::clipboardText(), std::optional<std::string>(std::string(126, 'e')));
+}
+
+// The toolbox stands beside the dialog where the screen has room for it,
+// level with its top, and never outside the screen's work area (a dialog low
+// on the screen does not push it off the bottom).
+TEST_F(SongLinesTest, TheToolboxOpensBesideTheDialogInsideTheScreen) {
+  open();
+  const TRect area = dialog().GetWorkArea();
+  const TRect d0 = dialog().GetWindowRect();
+  const int lowY = area.bottom - d0.Height() / 3;
+  for (const TPoint at : {TPoint{area.left, area.top}, TPoint{area.left, lowY},
+                          TPoint{area.right - d0.Width(), area.top + 10}}) {
+    SCOPED_TRACE(testing::Message() << "dialog at " << at.x << "," << at.y);
+    dialog().MoveWindow(at.x, at.y, d0.Width(), d0.Height());
+    ASSERT_TRUE(dialog().PressButton(Dlg::IDC_SONGS));
+    plat::drainMessages();
+    const TRect d = dialog().GetWindowRect();
+    const TRect t = toolbox().GetWindowRect();
+    EXPECT_GE(t.left, area.left);
+    EXPECT_GE(t.top, area.top);
+    EXPECT_LE(t.right, area.right);
+    EXPECT_LE(t.bottom, area.bottom);
+    if (d.right + t.Width() < area.right) {
+      EXPECT_GT(t.left, d.right);
+      EXPECT_EQ(t.top, std::min(d.top, area.bottom - t.Height()));
+    } else if (d.left - t.Width() > area.left) {
+      EXPECT_LT(t.right, d.left);
+    }
+    toolbox().CloseWindow(IDCANCEL);
+    ASSERT_EQ(dialog().toolboxOpen, 0);
+  }
 }
 
 TEST_F(SongLinesTest, TheToolboxTypeAheadSelectsTheFirstTitleInAnyCase) {
