@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstring>
@@ -207,11 +209,50 @@ std::uint32_t ListControl::GetItemData(int index) const {
 // --- TListBox ---------------------------------------------------------------
 
 namespace {
+
+// A list box shows whole lines, as the old ones did: it is made as high as
+// it was asked, less what a part of a line would take, so no line is cut by
+// its bottom edge or its horizontal scroll bar.
+class WholeLinesView : public QListView {
+ public:
+  explicit WholeLinesView(QWidget* parent) : QListView(parent) {
+    // The horizontal bar comes and goes with the lines' width.
+    QObject::connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitWholeLines(); });
+  }
+
+  void fitWholeLines() {
+    const int row = sizeHintForRow(0) > 0 ? sizeHintForRow(0) : fontMetrics().height();
+    if (asked_ < 0 || row <= 0) return;
+    int lines = asked_ - 2 * frameWidth();
+    if (horizontalScrollBar()->maximum() > 0) lines -= horizontalScrollBar()->sizeHint().height();
+    const int cut = lines > row ? lines % row : 0;
+    if (height() == asked_ - cut) return;
+    fitting_ = true;
+    resize(width(), asked_ - cut);
+    fitting_ = false;
+  }
+
+ protected:
+  // The box's own resizes (resizeEvent also hears its viewport's).
+  bool event(QEvent* e) override {
+    const bool asked = e->type() == QEvent::Resize && !fitting_;
+    if (asked) asked_ = static_cast<QResizeEvent*>(e)->size().height();
+    const bool result = QListView::event(e);
+    if (asked) fitWholeLines();
+    return result;
+  }
+
+ private:
+  int asked_ = -1;  // the height the code above gave the box
+  bool fitting_ = false;
+};
+
 QListView* listView(const TWindow& w) { return static_cast<QListView*>(w.widget()); }
+
 }  // namespace
 
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, unsigned style)
-    : ListControl(new QListView(hostOf(parent)), parent, id, x, y, w, h, style,
+    : ListControl(new WholeLinesView(hostOf(parent)), parent, id, x, y, w, h, style,
                   (style & LBS_SORT) != 0) {
   QListView* view = listView(*this);
   view->setModel(&model());
@@ -236,8 +277,10 @@ TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, unsigned
 TListBox::~TListBox() { destroyWidget(); }
 
 void TListBox::updateItemSize() {
-  if (QListView* view = listView(*this))
+  if (QListView* view = listView(*this)) {
     model().setItemSize(QSize(extent_, QFontMetrics(view->font()).height()));
+    static_cast<WholeLinesView*>(view)->fitWholeLines();
+  }
 }
 
 int TListBox::GetSelIndex() const {
@@ -272,6 +315,11 @@ void TListBox::SetHorizontalExtent(int extent) {
 }
 
 int TListBox::GetHorizontalExtent() const { return extent_; }
+
+int TListBox::GetItemHeight() const {
+  QListView* view = listView(*this);
+  return view ? QFontMetrics(view->font()).height() : 0;
+}
 
 int TListBox::GetTopIndex() const {
   QListView* view = listView(*this);

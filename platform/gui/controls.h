@@ -151,11 +151,16 @@ class TListBox : public plat::ListControl {
   void SetHorizontalExtent(int extent);
   int GetHorizontalExtent() const;
 
+  // The height of a line in pixels.
+  int GetItemHeight() const;
+
   // The first visible line (0 when empty); SetTopIndex gives 0, or -1 for a bad index.
   int GetTopIndex() const;
   int SetTopIndex(int index);
 
-  // Rows are as high as the font's cell.
+  // Rows are as high as the font's cell. The box shows whole rows: it is as
+  // high as it was made or moved to, less a part of a row that would be cut
+  // by its bottom edge or its horizontal scroll bar.
   void SetFont(const TFont& font) override;
 
   // The old WM_SETREDRAW. While off the list paints nothing (lines added

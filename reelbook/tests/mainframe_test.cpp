@@ -234,7 +234,9 @@ TEST_F(MainFrameTest, TheClientLaysOutOneOrTwoPanes) {
   EXPECT_EQ(origin(SongPane), (TRect{300, 0, 600, 400}));
   EXPECT_EQ(TapeListBox->GetWindowRect().Width(), 284);
   EXPECT_EQ(SongPaneListBox->GetWindowRect().Width(), 284);
-  EXPECT_EQ(SongPaneListBox->GetWindowRect().Height(), 384);
+  // As high as the pane less the margins, less a part of a line.
+  EXPECT_LE(SongPaneListBox->GetWindowRect().Height(), 384);
+  EXPECT_GT(SongPaneListBox->GetWindowRect().Height(), 384 - SongPaneListBox->GetItemHeight());
   EXPECT_TRUE(SongPane->IsWindowVisible());
   PaneLayout = 1;
   ClientWindow->EvSize(SIZE_RESTORED, TSize{601, 400});

@@ -295,6 +295,30 @@ TEST_F(ListBoxTest, HorizontalExtentAndTopIndex) {
   EXPECT_EQ(list->GetTopIndex(), 40);
 }
 
+// The box shows whole lines: whatever height it is given, with or without
+// its horizontal scroll bar, the last line it shows is not cut.
+TEST_F(ListBoxTest, TheLastVisibleLineIsWhole) {
+  auto* list = make(0);
+  for (int i = 0; i < 100; ++i) list->AddString(std::to_string(i).c_str());
+  window_->Show(SW_SHOW);
+  QListView* view = viewOf(*list);
+  const int row = list->GetItemHeight();
+  ASSERT_GT(row, 0);
+  for (const int extent : {0, 2000}) {
+    list->SetHorizontalExtent(extent);
+    for (int asked = 3 * row; asked < 4 * row + 3; ++asked) {
+      SCOPED_TRACE(testing::Message() << "extent " << extent << " height " << asked);
+      list->MoveWindow(5, 5, 120, asked);
+      QApplication::processEvents();
+      EXPECT_EQ(view->horizontalScrollBar()->isVisible(), extent > 0);
+      EXPECT_LE(list->GetWindowRect().Height(), asked);
+      EXPECT_GT(list->GetWindowRect().Height(), asked - row);
+      EXPECT_EQ(view->viewport()->height() % row, 0);
+      EXPECT_GT(view->viewport()->height(), 0);
+    }
+  }
+}
+
 // Thousands of inserts and deletes at random places, and sorted adds in
 // random order, against a plain vector.
 TEST_F(ListBoxTest, LinesStayInOrderAcrossManyChanges) {
