@@ -1,6 +1,7 @@
 // The Windows-1252 collation table and the level-by-level compare.
 #include "platform/core/collate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -119,6 +120,7 @@ struct Table {
     }
     for (int c = 1; c < 256; ++c)
       if (!placed[c]) std::abort();  // a byte missing from the table
+    if (primary > 256) std::abort();  // the sort keys hold a weight in one byte
   }
 };
 
@@ -160,6 +162,20 @@ int compare(const char* a, const char* b, bool caseCounts) {
 }  // namespace
 
 int compareCollated(const char* a, const char* b) { return compare(a, b, true); }
+
+// The levels of the no-case compare one after the other: the letters (all
+// above 0), a 0 where the text ends, so that a shorter text sorts first, then
+// the accents, which are compared only between texts of the same letters and
+// so the same length.
+void appendCollationKeyNoCase(std::string_view text, std::string& key) {
+  const auto& w = table().weight;
+  const std::size_t end = std::min(text.find('\0'), text.size());
+  text = text.substr(0, end);
+  key.reserve(key.size() + 2 * text.size() + 1);
+  for (char c : text) key.push_back(static_cast<char>(w[byteOf(c)].primary));
+  key.push_back('\0');
+  for (char c : text) key.push_back(static_cast<char>(w[byteOf(c)].secondary));
+}
 
 int compareCollatedNoCase(const char* a, const char* b) { return compare(a, b, false); }
 

@@ -13,6 +13,9 @@
 // Texts are NUL-terminated; a null pointer compares as the empty text.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace plat {
 
 // Case-sensitive: <0, 0 (only for identical texts) or >0.
@@ -20,6 +23,13 @@ int compareCollated(const char* a, const char* b);
 
 // Ignores case (accents still count): 0 for texts that differ only in case.
 int compareCollatedNoCase(const char* a, const char* b);
+
+// Appends to key the sort key of text for compareCollatedNoCase: two keys
+// compared byte by byte as unsigned values (memcmp, a key that is the start of
+// the other first) are in the order of their texts and equal exactly when the
+// texts compare equal. So a long list is sorted with one key per text and
+// plain byte compares. The text ends at its first NUL, as in the compare.
+void appendCollationKeyNoCase(std::string_view text, std::string& key);
 
 // Case mapping of the Windows-1252 letters (ASCII, À to Þ, Š, Œ, Ž, Ÿ); every
 // other byte maps to itself (ß, ª, º and µ have no upper-case form here).

@@ -305,6 +305,11 @@ int TListBox::SetSelIndex(int index) {
   return index;
 }
 
+void TListBox::LoadStrings(std::vector<std::string> lines) {
+  CodeChange change(*this);
+  model().setLines(std::move(lines));
+}
+
 void TListBox::dropSelection() {
   if (QListView* view = listView(*this)) view->selectionModel()->clear();
 }

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/window.h"
 
@@ -146,6 +148,11 @@ class TListBox : public plat::ListControl {
 
   int GetSelIndex() const override;
   int SetSelIndex(int index) override;
+
+  // Replaces every line at once with lines already in the list's order (a
+  // sorted list takes them as they come): the view is reset once, nothing is
+  // done per line. The selection goes without a notification; item data are 0.
+  void LoadStrings(std::vector<std::string> lines);
 
   // The width in pixels the lines can be scrolled across (0: the box's width).
   void SetHorizontalExtent(int extent);

@@ -29,22 +29,63 @@ Qt::ItemFlags LineModel::flags(const QModelIndex& index) const {
   return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+void LineModel::rebuildTree() {
+  const std::size_t n = blocks_.size();
+  tree_.assign(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    tree_[i] += static_cast<int>(blocks_[i - 1].size());
+    const std::size_t parent = i + (i & (~i + 1));
+    if (parent <= n) tree_[parent] += tree_[i];
+  }
+}
+
+void LineModel::addToTree(std::size_t block, int delta) {
+  for (std::size_t i = block + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+}
+
+int LineModel::blockStart(std::size_t block) const {
+  int sum = 0;
+  for (std::size_t i = block; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+  return sum;
+}
+
 // Finds the block holding row (row == count_: the end of the last block).
 void LineModel::locate(int row, std::size_t& block, int& offset) const {
-  std::size_t b = 0;
-  int start = 0;
-  if (cachedBlock_ < blocks_.size() && row >= cachedStart_) {
-    b = cachedBlock_;
-    start = cachedStart_;
+  const std::size_t n = blocks_.size();
+  if (cachedBlock_ < n && row >= cachedStart_) {
+    // Reading in order mostly stays in the block of the last lookup or the next.
+    const int size = static_cast<int>(blocks_[cachedBlock_].size());
+    if (row < cachedStart_ + size || cachedBlock_ + 1 == n) {
+      block = cachedBlock_;
+      offset = row - cachedStart_;
+      return;
+    }
+    if (row < cachedStart_ + size + static_cast<int>(blocks_[cachedBlock_ + 1].size())) {
+      cachedStart_ += size;
+      block = ++cachedBlock_;
+      offset = row - cachedStart_;
+      return;
+    }
   }
-  while (b + 1 < blocks_.size() && row >= start + static_cast<int>(blocks_[b].size())) {
-    start += static_cast<int>(blocks_[b].size());
-    ++b;
+  // The last block whose start is not behind row: a walk down the tree.
+  std::size_t pos = 0;
+  int rest = row;
+  std::size_t step = 1;
+  while (step * 2 <= n) step *= 2;
+  for (; step > 0; step /= 2) {
+    if (pos + step <= n && tree_[pos + step] <= rest) {
+      pos += step;
+      rest -= tree_[pos];
+    }
   }
-  cachedBlock_ = b;
-  cachedStart_ = start;
-  block = b;
-  offset = row - start;
+  if (pos == n) {  // the end of the list
+    pos = n - 1;
+    rest += static_cast<int>(blocks_[pos].size());
+  }
+  cachedBlock_ = pos;
+  cachedStart_ = row - rest;
+  block = pos;
+  offset = rest;
 }
 
 LineModel::Line*& LineModel::slot(int row) const {
@@ -66,8 +107,7 @@ int LineModel::upperBound(const std::string& text, int (*compare)(const char*, c
       lo = mid + 1;
   }
   if (lo == blocks_.size()) return count_;
-  int start = 0;
-  for (std::size_t b = 0; b < lo; ++b) start += static_cast<int>(blocks_[b].size());
+  const int start = blockStart(lo);
   const std::vector<Line*>& block = blocks_[lo];
   std::size_t first = 0, last = block.size();
   while (first < last) {
@@ -92,7 +132,10 @@ void LineModel::insertLine(int row, std::string text) {
   line->data = 0;
 
   beginInsertRows(QModelIndex(), row, row);
-  if (blocks_.empty()) blocks_.emplace_back();
+  if (blocks_.empty()) {
+    blocks_.emplace_back();
+    rebuildTree();
+  }
   std::size_t b;
   int offset;
   locate(row, b, offset);
@@ -102,7 +145,13 @@ void LineModel::insertLine(int row, std::string text) {
     std::vector<Line*> upper(block.begin() + static_cast<std::ptrdiff_t>(kBlockMax / 2), block.end());
     block.resize(kBlockMax / 2);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(upper));
+    rebuildTree();
+  } else {
+    addToTree(b, 1);
   }
+  // Block b still starts where it did.
+  cachedBlock_ = b;
+  cachedStart_ = row - offset;
   ++count_;
   endInsertRows();
 }
@@ -117,8 +166,13 @@ void LineModel::removeLine(int row) {
   block.erase(block.begin() + offset);
   if (block.empty()) {
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+    rebuildTree();
     cachedBlock_ = 0;
     cachedStart_ = 0;
+  } else {
+    addToTree(b, -1);
+    cachedBlock_ = b;
+    cachedStart_ = row - offset;
   }
   --count_;
   endRemoveRows();
@@ -129,9 +183,29 @@ void LineModel::removeLine(int row) {
 void LineModel::clearLines() {
   beginResetModel();
   blocks_.clear();
+  tree_.clear();
   unused_.clear();
   pool_.clear();
   count_ = 0;
+  cachedBlock_ = 0;
+  cachedStart_ = 0;
+  endResetModel();
+}
+
+void LineModel::setLines(std::vector<std::string> texts) {
+  beginResetModel();
+  blocks_.clear();
+  unused_.clear();
+  pool_.clear();
+  // Half-full blocks, so that lines inserted later split none at once.
+  constexpr std::size_t kFill = kBlockMax / 2;
+  blocks_.reserve((texts.size() + kFill - 1) / kFill);
+  for (std::string& text : texts) {
+    if (blocks_.empty() || blocks_.back().size() == kFill) blocks_.emplace_back().reserve(kFill);
+    blocks_.back().push_back(&pool_.emplace_back(Line{std::move(text), 0}));
+  }
+  count_ = static_cast<int>(pool_.size());
+  rebuildTree();
   cachedBlock_ = 0;
   cachedStart_ = 0;
   endResetModel();

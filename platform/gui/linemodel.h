@@ -1,6 +1,8 @@
 // The model behind list boxes and combo boxes: the lines as Windows-1252 bytes
 // with their item data. No per-line widget exists and nothing is measured per
-// line: every row reports the one size the control sets.
+// line: every row reports the one size the control sets. Finding a row, an
+// insert and a delete take O(log n) steps plus the moves inside one block of a
+// few hundred rows, so a sorted list of a million lines fills in n log n.
 #pragma once
 
 #include <QAbstractListModel>
@@ -35,6 +37,9 @@ class LineModel : public QAbstractListModel {
   void insertLine(int row, std::string text);
   void removeLine(int row);
   void clearLines();
+  // Every line at once, in the order given, item data 0: one model reset,
+  // no per-row signals.
+  void setLines(std::vector<std::string> texts);
 
   // The size every row reports (an invalid size: none, the view measures).
   void setItemSize(QSize size);
@@ -42,6 +47,11 @@ class LineModel : public QAbstractListModel {
  private:
   Line*& slot(int row) const;
   void locate(int row, std::size_t& block, int& offset) const;
+  // The Fenwick tree over the block sizes: rebuilt when blocks come or go,
+  // updated in place when a block grows or shrinks by one.
+  void rebuildTree();
+  void addToTree(std::size_t block, int delta);
+  int blockStart(std::size_t block) const;  // rows in the blocks before it
 
   // The lines stay where they were made; the rows are pointers to them, kept
   // in blocks of a few hundred, so an insert into a sorted list of 32,767
@@ -49,8 +59,10 @@ class LineModel : public QAbstractListModel {
   std::deque<Line> pool_;
   std::vector<Line*> unused_;  // lines of deleted rows, for reuse
   mutable std::vector<std::vector<Line*>> blocks_;
+  std::vector<int> tree_;  // 1-based; tree_[i] sums the sizes of blocks (i - lowbit(i), i]
   int count_ = 0;
   // Where the last lookup ended, so that reading the rows in order is cheap.
+  // An index past the last block: nothing cached.
   mutable std::size_t cachedBlock_ = 0;
   mutable int cachedStart_ = 0;
   QSize itemSize_;

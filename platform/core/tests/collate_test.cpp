@@ -85,3 +85,33 @@ TEST(Collate, CaseMapping) {
     EXPECT_EQ(lowerCase1252(c), c);
   }
 }
+
+// The no-case sort key orders as the no-case compare does, ties included:
+// every pair of one- and two-byte texts over every byte's neighbours, and
+// longer texts with case, accent and prefix ties.
+TEST(Collate, NoCaseKeysOrderAsTheCompare) {
+  const auto key = [](const std::string& text) {
+    std::string k;
+    appendCollationKeyNoCase(text, k);
+    return k;
+  };
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  std::vector<std::string> texts = {"", "Blue River", "blue river", "Blue Rivers", "Blue  River",
+                                    "\xC9" "clair", "\xE9" "CLAIR", "eclair", "Eclairs", "Light",
+                                    "light ", "Morning Light", "Zeta", "\xDE" "orn"};
+  for (int x = 1; x < 256; ++x) {
+    texts.emplace_back(1, static_cast<char>(x));
+    for (int y : {int(' '), int('a'), int('A'), 0xE9, 0xC9, int('0'), 0xFF})
+      texts.push_back(std::string(1, static_cast<char>(x)) + static_cast<char>(y));
+  }
+  std::vector<std::string> keys;
+  for (const std::string& t : texts) keys.push_back(key(t));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = 0; j < texts.size(); ++j)
+      ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(compareCollatedNoCase(texts[i].c_str(), texts[j].c_str())))
+          << '"' << texts[i] << "\" vs \"" << texts[j] << '"';
+  // The text ends at a NUL; a key appends to what the string holds.
+  std::string both = "x";
+  appendCollationKeyNoCase(std::string_view("ab\0cd", 5), both);
+  EXPECT_EQ(both, "x" + key("ab"));
+}

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -359,6 +360,70 @@ TEST_F(ListBoxTest, LinesStayInOrderAcrossManyChanges) {
     return plat::compareCollatedNoCase(a.c_str(), b.c_str()) < 0;
   });
   EXPECT_EQ(lines(*sorted), added);
+}
+
+// Lines loaded in one go land in blocks of a few hundred rows; reads, finds,
+// inserts, deletes and sorted adds at the rows on either side of a block's
+// edge must address the right line.
+TEST_F(ListBoxTest, LoadedLinesStayAddressableAcrossBlockEdges) {
+  auto* list = make(LBS_SORT);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1200; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "t%05d", i * 10);
+    expected.emplace_back(text);
+  }
+  list->SetSelIndex(-1);
+  QSignalSpy inserted(viewOf(*list)->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(viewOf(*list)->model(), &QAbstractItemModel::modelReset);
+  list->LoadStrings(expected);
+  EXPECT_EQ(inserted.count(), 0);
+  EXPECT_EQ(reset.count(), 1);
+  ASSERT_EQ(list->GetCount(), 1200);
+
+  // Out of order, so that no read is helped by the one before.
+  for (int row : {1024, 256, 0, 1199, 512, 255, 768, 257, 511, 1, 767, 513, 1023}) {
+    char text[16] = "";
+    list->GetString(text, row, sizeof text);
+    EXPECT_EQ(text, expected[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(list->FindExactString(-1, text), row);
+    EXPECT_EQ(list->FindString(row, text), row) << "wraps round to itself";
+  }
+
+  // A sorted add goes after its equals, wherever the block edge falls.
+  const auto noCase = [](const std::string& a, const std::string& b) {
+    return plat::compareCollatedNoCase(a.c_str(), b.c_str()) < 0;
+  };
+  for (const char* text : {"T02550", "t02555", "t05105", "a", "t99999", "T05110", "t02550"}) {
+    const auto at = std::upper_bound(expected.begin(), expected.end(), std::string(text), noCase);
+    EXPECT_EQ(list->AddString(text), at - expected.begin()) << text;
+    expected.insert(at, text);
+  }
+  // Inserting and deleting at the edges, mixed with reads in order.
+  for (int row : {256, 257, 512, 0, 1205}) {
+    EXPECT_EQ(list->InsertString("x", row), row);
+    expected.insert(expected.begin() + row, "x");
+  }
+  EXPECT_EQ(lines(*list), expected);
+  for (int row : {1209, 513, 512, 256, 255, 0}) {
+    list->DeleteString(row);
+    expected.erase(expected.begin() + row);
+  }
+  EXPECT_EQ(lines(*list), expected);
+  EXPECT_EQ(list->SetItemData(700, 7), 0);
+  EXPECT_EQ(list->GetItemData(700), 7u);
+  EXPECT_EQ(list->GetItemData(699), 0u);
+
+  // A load replaces the lines and drops the selection quietly.
+  list->SetSelIndex(3);
+  list->LoadStrings({"b", "c"});
+  EXPECT_EQ(lines(*list), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(list->GetSelIndex(), -1);
+  EXPECT_EQ(list->AddString("a"), 0);
+  list->LoadStrings({});
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_EQ(list->AddString("z"), 0);
+  EXPECT_TRUE(notes_.empty());
 }
 
 // A full catalog (32,767 lines) fills the list at once; the limit is generous
