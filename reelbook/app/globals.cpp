@@ -40,7 +40,7 @@ std::vector<std::int16_t> ListIndexMap;
 std::vector<std::int16_t> DeletedList;
 DistinctTexts ArtistList;
 DistinctTexts LocationList;
-DistinctTexts SongTitleList;
+SongTitles SongTitleList;
 DistinctTexts FontFaceList;
 plat::BlockHandle JamCodeTable = nullptr;
 plat::BlockHandle QualityTextTable = nullptr;

@@ -16,6 +16,7 @@
 #include "rbtape/rbtape.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/distincttexts.h"
+#include "reelbook/app/songtitles.h"
 #include "reelbook/tools/tapefilter.h"
 
 // The windows of the program. The registry below holds at most one object of
@@ -80,7 +81,7 @@ extern std::vector<std::int16_t> ListIndexMap;  // record number of each tape-li
 extern std::vector<std::int16_t> DeletedList;   // records marked for deletion, in record order
 extern DistinctTexts ArtistList;      // distinct artists of the listed tapes
 extern DistinctTexts LocationList;    // distinct locations of the listed tapes
-extern DistinctTexts SongTitleList;   // distinct song titles, only while the song list is built
+extern SongTitles SongTitleList;      // distinct song titles, only while the song list is built
 extern DistinctTexts FontFaceList;    // font faces, while the label fonts dialog lives
 extern plat::BlockHandle JamCodeTable;      // JAMCODE records (tools/jamcodes.h)
 extern plat::BlockHandle QualityTextTable;  // FILLQUALITYSTRINGS' table

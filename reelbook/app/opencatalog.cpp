@@ -180,8 +180,8 @@ void QdeckMain::OpenCatalogFile() {
   setup.dateSeparator = DateSeparator;
   setup.filter = &CurrentFilter;
   setup.prefs = LabelPrefs;
-  if (ReadSongsAtOpen && SongPaneListBox) {
-    setup.songList = SongPaneListBox;
+  TListBox* songList = ReadSongsAtOpen ? SongPaneListBox : nullptr;
+  if (songList) {
     setup.songTitles = &SongTitleList;
     setup.jamCodes = JamCodeTable;
     setup.jamCodeCount = LabelPrefs.jamCodeCount;
@@ -239,10 +239,10 @@ void QdeckMain::OpenCatalogFile() {
   progressDialog->Create();
   progressDialog->Show(SW_SHOW);
   progressDialog->UpdateProgress(0, static_cast<std::uint32_t>(RecordCount));
-  if (setup.songList) {
+  if (songList) {
     SongTitleList.clear();
-    setup.songList->ClearList();
-    setup.songList->SetRedraw(false);
+    songList->ClearList();
+    songList->SetRedraw(false);
   }
 
   for (std::int32_t n = 1; n < RecordCount; ++n) {
@@ -252,9 +252,10 @@ void QdeckMain::OpenCatalogFile() {
     if (!PumpOneMessage(cancelFlag) && VerifyCancel(this, cancelFlag, *progressDialog)) break;
   }
 
-  if (setup.songList) {
-    SongTitleList.clear();
-    setup.songList->SetRedraw(true);
+  if (songList) {
+    // The titles of the tapes listed, also after a cancel, in one go.
+    songList->LoadStrings(SongTitleList.TakeSorted());
+    songList->SetRedraw(true);
     SongListFilled = 1;
   }
   OpenPassResult listing = pass.TakeResult();

@@ -5,7 +5,7 @@
 
 #include "platform/core/fieldtext.h"
 #include "platform/gui/controls.h"
-#include "reelbook/app/songwindow.h"
+#include "reelbook/app/songtitles.h"
 #include "reelbook/tools/tapefilter.h"
 
 namespace {
@@ -39,9 +39,7 @@ bool OpenPass::ListRecord(std::int32_t n) {
   addDistinct(result_.artists, tape_.artist, sizeof tape_.artist);
   addDistinct(result_.locations, tape_.location, sizeof tape_.location);
 
-  if (setup_.songList && setup_.songTitles)
-    AddTapeSongTitles(tape_, *setup_.songTitles, setup_.jamCodes, setup_.jamCodeCount,
-                      *setup_.songList);
+  if (setup_.songTitles) setup_.songTitles->AddTape(tape_, setup_.jamCodes, setup_.jamCodeCount);
 
   // The line pads artist and location in the record: the lists above took
   // them trimmed.

@@ -23,6 +23,7 @@
 #include "reelbook/app/catalogreader.h"
 #include "reelbook/app/distincttexts.h"
 
+class SongTitles;
 class TAPEFILTER;
 class TFont;
 class TListBox;
@@ -40,9 +41,8 @@ struct OpenPassSetup {
   // Copied: the reads set the copy's songFormat, not the caller's.
   LABELPREFS prefs{};
 
-  // The song titles of the listed tapes, when songList is set.
-  TListBox* songList = nullptr;
-  DistinctTexts* songTitles = nullptr;
+  // Collects the song titles of the listed tapes, when set.
+  SongTitles* songTitles = nullptr;
   plat::BlockHandle jamCodes = nullptr;
   int jamCodeCount = 0;
 };

@@ -2,8 +2,6 @@
 // double-click.
 #include "reelbook/app/songwindow.h"
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,36 +17,6 @@
 #include "reelbook/app/progress.h"
 #include "reelbook/app/qdeckmain.h"
 #include "rbutils/rbutils.h"
-
-namespace {
-
-// Whether songs of this jam code stay out of the song lists.
-bool excludedFromSearch(plat::BlockHandle table, int code, int codeCount) {
-  if (code < 0 || code > codeCount) code = 0;
-  if (!table) return false;
-  const std::size_t offset = static_cast<std::size_t>(code) * sizeof(JAMCODE);
-  if (offset + sizeof(JAMCODE) > plat::blockSize(table)) return false;
-  const std::uint8_t* bytes = plat::lockBlock(table);
-  std::int16_t exclude = 0;
-  std::memcpy(&exclude, bytes + offset + offsetof(JAMCODE, excludeFromSearch), sizeof exclude);
-  plat::unlockBlock(table);
-  return exclude != 0;
-}
-
-}  // namespace
-
-void AddTapeSongTitles(TAPE& tape, DistinctTexts& titles, plat::BlockHandle jamCodes,
-                       int jamCodeCount, TListBox& list) {
-  for (TAPESONG& song : tape.songs) {
-    SHORTNAME(song.title, sizeof song.title);
-    const std::string title = plat::fieldText(song.title, sizeof song.title);
-    if (title.empty()) continue;
-    if (excludedFromSearch(jamCodes, int(song.jamCode), jamCodeCount)) continue;
-    // Distinct by exact match: a title that is part of another is a title
-    // of its own ("River" after "Blue River").
-    if (titles.add(title)) list.AddString(title.c_str());
-  }
-}
 
 SongWindow::SongWindow(TWindow* parent, const char* title, void*) : TWindow(parent, title) {
   SongPaneListBox = new TListBox(this, IDC_SONGLIST, 15, 15, 585, 300, LBS_NOTIFY | LBS_SORT);
@@ -111,11 +79,12 @@ void SongWindow::ReadSongTitles() {
       pump();
       continue;
     }
-    AddTapeSongTitles(tape, SongTitleList, JamCodeTable, int(LabelPrefs.jamCodeCount), *list);
+    SongTitleList.AddTape(tape, JamCodeTable, int(LabelPrefs.jamCodeCount));
     pump();
   }
 
-  SongTitleList.clear();
+  // What was collected, also after a stop, goes into the list in one go.
+  list->LoadStrings(SongTitleList.TakeSorted());
   BusyFlag = 0;
   progress->CloseWindow(IDCANCEL);
   progress.reset();

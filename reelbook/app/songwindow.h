@@ -13,7 +13,6 @@
 #include "platform/gui/window.h"
 #include "rbtape/rbtape.h"
 
-class DistinctTexts;
 class TListBox;
 
 class SongWindow : public TWindow {
@@ -33,12 +32,3 @@ class SongWindow : public TWindow {
  private:
   std::int16_t cancelFlag = 0;
 };
-
-// Adds the song titles of a tape to the song window's list: each title,
-// right-trimmed in the record, whose jam code is not excluded from searches
-// and that the running title list does not hold yet. The open and the fill
-// share it.
-// A jam-code number outside 0 to jamCodeCount counts as 0, the blank code.
-// The table block is read as it stands (the caller need not lock it).
-void AddTapeSongTitles(TAPE& tape, DistinctTexts& titles, plat::BlockHandle jamCodes,
-                       int jamCodeCount, TListBox& list);

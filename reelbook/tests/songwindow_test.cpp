@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/collate.h"
 #include "platform/core/memblock.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/menu.h"
 #include "platform/testsupport/msgbox_script.h"
 #include "reelbook/app/commands.h"
+#include "rbutils/rbutils.h"
 #include "reelbook/tests/mainframe.h"
 
 namespace {
@@ -77,6 +82,76 @@ TEST_F(SongWindowTest, TheFillListsEachDistinctTitleOnceSorted) {
   EXPECT_EQ(SongListFilled, 1);
   EXPECT_EQ(BusyFlag, 0);
   EXPECT_EQ(plat::fieldText(CurrentTape.artist, sizeof CurrentTape.artist), "B");  // read again
+  EXPECT_TRUE(SongTitleList.empty());
+}
+
+// The song list as a sorted list box filled title by title leaves it: each
+// title put after the ones that compare equal to it ignoring case, a title
+// met before byte for byte left out.
+std::vector<std::string> insertedOneByOne(const std::vector<TAPE>& listed) {
+  std::vector<std::string> list;
+  std::set<std::string> seen;
+  for (TAPE tape : listed) {
+    for (TAPESONG& song : tape.songs) {
+      if (song.jamCode == 1) continue;  // excluded from searches
+      SHORTNAME(song.title, sizeof song.title);
+      const std::string title = plat::fieldText(song.title, sizeof song.title);
+      if (title.empty() || !seen.insert(title).second) continue;
+      const auto at = std::upper_bound(list.begin(), list.end(), title, [](const std::string& a, const std::string& b) {
+        return plat::compareCollatedNoCase(a.c_str(), b.c_str()) < 0;
+      });
+      list.insert(at, title);
+    }
+  }
+  return list;
+}
+
+// A catalog whose titles tie on case and accents, are prefixes of others,
+// carry trailing blanks and trailing accented letters that the trim cuts,
+// fill all 32 bytes or are excluded by their jam code; some tapes are marked
+// for deletion or fail the filter. Enough titles for the list to span many
+// blocks of rows.
+TEST_F(SongWindowTest, TheOpenAndTheFillGiveTheListOfSortedInsertion) {
+  const std::vector<std::string> words = {
+      "Light", "light", "LIGHT", "Light Rain", "Morning Light", "\xC9" "clair", "\xE9" "clair",
+      "Eclair", "eclair", "Caf\xE9", "Cafe", "cafe", "Stone", "Stone River", "stone river  ",
+      "River", "Rivers", "a", "A", "\xE0", "Zeta", "zeta", "", "  ", "\x93Quoted\x94",
+      std::string(32, 'W'), std::string(31, 'w') + "W"};
+  std::mt19937 random(5);
+  std::vector<TAPE> tapes, listed;
+  for (int n = 0; n < 300; ++n) {
+    const int kind = static_cast<int>(random() % 10);  // 0 marked, 1 another artist, else listed
+    TAPE tape = mainframe::makeTape(kind == 1 ? "Other" : "Band", "19770508", "Barton Hall");
+    tape.deleted = kind == 0 ? 1 : 0;
+    for (TAPESONG& song : tape.songs) {
+      std::string title = words[random() % words.size()];
+      if (random() % 3 == 0) title += " " + std::to_string(random() % 300);
+      else if (random() % 3 == 0) title += " " + words[random() % words.size()];
+      plat::setFieldText(song.title, sizeof song.title, title.c_str());
+      const int codes[] = {0, 0, 0, 0, 1, 9, -1};
+      song.jamCode = static_cast<std::int16_t>(codes[random() % 7]);
+    }
+    tapes.push_back(tape);
+    if (kind > 1) listed.push_back(tape);
+  }
+  const std::vector<std::string> expected = insertedOneByOne(listed);
+  ASSERT_GT(expected.size(), 1000u);
+
+  open({});
+  mainframe::writeCatalog(CatalogPath, tapes);
+  CurrentFilter.showAll = 0;
+  plat::setFieldText(CurrentFilter.artistText, sizeof CurrentFilter.artistText, "Band");
+  CurrentFilter.artistMode = 0;
+  ReadSongsAtOpen = 1;
+  PendingFileName = CatalogPath;  // a named file keeps the filter
+  MainFrame->OpenCatalogFile();
+  ReadSongsAtOpen = 0;
+  ASSERT_EQ(ListIndexMap.size(), listed.size());
+  EXPECT_EQ(songLines(), expected);
+
+  FilterInForce = 1;
+  SongPane->ReadSongTitles();
+  EXPECT_EQ(songLines(), expected);
   EXPECT_TRUE(SongTitleList.empty());
 }
 
