@@ -166,15 +166,26 @@ int compareCollated(const char* a, const char* b) { return compare(a, b, true); 
 // The levels of the no-case compare one after the other: the letters (all
 // above 0), a 0 where the text ends, so that a shorter text sorts first, then
 // the accents, which are compared only between texts of the same letters and
-// so the same length.
+// so the same length. Trailing accent weights of 0 are left out: between
+// texts of the same length that changes no order, and most titles then need
+// no accent part at all.
 void appendCollationKeyNoCase(std::string_view text, std::string& key) {
   const auto& w = table().weight;
   const std::size_t end = std::min(text.find('\0'), text.size());
   text = text.substr(0, end);
-  key.reserve(key.size() + 2 * text.size() + 1);
-  for (char c : text) key.push_back(static_cast<char>(w[byteOf(c)].primary));
-  key.push_back('\0');
-  for (char c : text) key.push_back(static_cast<char>(w[byteOf(c)].secondary));
+  const std::size_t at = key.size();
+  key.resize(at + 2 * text.size() + 1);
+  char* primary = key.data() + at;
+  char* secondary = primary + text.size() + 1;
+  char* lastAccent = secondary;  // one past the last accent weight above 0
+  for (char c : text) {
+    const Weight& weight = w[byteOf(c)];
+    *primary++ = static_cast<char>(weight.primary);
+    *secondary++ = static_cast<char>(weight.secondary);
+    if (weight.secondary) lastAccent = secondary;
+  }
+  *primary = '\0';
+  key.resize(static_cast<std::size_t>(lastAccent - key.data()));
 }
 
 int compareCollatedNoCase(const char* a, const char* b) { return compare(a, b, false); }

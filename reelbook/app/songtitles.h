@@ -7,11 +7,15 @@
 // are distinct by exact bytes: "River" after "Blue River" and "cream" after
 // "Cream" are titles of their own. The list order is the sorted list's: the
 // case-insensitive collation, titles that compare equal in the order they
-// were first met, as one sorted insert after another would leave them. The
-// sort is done once, on one collation key per distinct title, so a catalog
-// of a million titles is collected and ordered in n log n.
+// were first met, as one sorted insert after another would leave them.
+//
+// The work is done at the end, in n log n: one collation key per title, one
+// sort, and repeats dropped where the sort brings them together. While
+// collecting, a small table of recent titles keeps most repeats out, so a
+// catalog of a few hundred songs played again and again holds little.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,25 +32,32 @@ class SongTitles {
   // 0, the blank code; the table block is read as it stands (the caller need
   // not lock it).
   void AddTape(TAPE& tape, plat::BlockHandle jamCodes, int jamCodeCount);
-  // Takes one title unless it was met before; true when it was new.
-  bool Add(std::string_view title);
+  // Takes one title (an empty one too: the caller leaves those out).
+  void Add(std::string_view title);
 
-  std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  // The titles in the list's order; the collection is left empty.
+  // The distinct titles in the list's order; the collection is left empty.
   std::vector<std::string> TakeSorted();
   void clear();
 
  private:
   std::string_view entry(std::uint32_t index) const;
-  void grow();
 
   struct Entry {
     std::uint32_t offset;  // in text_
     std::uint32_t length;
   };
-  std::string text_;             // the titles run together, in the order met
-  std::vector<Entry> entries_;   // one per distinct title
-  std::vector<std::uint32_t> slots_;  // open hash of the titles: entry index + 1, 0 free
+  // The recent titles by hash: a title's hash and its entry index + 1 (0:
+  // none). A newer title takes the place of an older one with the same
+  // place; the sort drops the repeats that get past it.
+  struct Recent {
+    std::uint32_t hash;
+    std::uint32_t entry;
+  };
+  static constexpr std::size_t kRecent = 1u << 15;
+
+  std::string text_;            // the titles run together, in the order met
+  std::vector<Entry> entries_;  // in the order met, a few repeats among them
+  std::vector<Recent> recent_;  // kRecent places once the first title comes
 };

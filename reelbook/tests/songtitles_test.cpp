@@ -1,0 +1,48 @@
+// SongTitles: the distinct titles in the sorted list's order, also when more
+// titles come than its table of recent titles holds.
+#include "reelbook/app/songtitles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/collate.h"
+
+namespace {
+
+// What a sorted list box holds after the titles were added one by one, each
+// new one after its equals: the first time each title was met, in a stable
+// sort on the case-insensitive collation.
+std::vector<std::string> sortedFirstMet(const std::vector<std::string>& titles) {
+  std::vector<std::string> distinct;
+  std::set<std::string> seen;
+  for (const std::string& t : titles)
+    if (seen.insert(t).second) distinct.push_back(t);
+  std::stable_sort(distinct.begin(), distinct.end(), [](const std::string& a, const std::string& b) {
+    return plat::compareCollatedNoCase(a.c_str(), b.c_str()) < 0;
+  });
+  return distinct;
+}
+
+// Tens of thousands of titles, each met again in other cases and accents, so
+// that most repeats get past the table of recent titles and the sort must
+// drop them, keeping the first of each in its place among its equals.
+TEST(SongTitles, ManyTitlesMetAgainComeOnceInTheListsOrder) {
+  std::mt19937 random(3);
+  const char* const forms[] = {"song", "Song", "SONG", "s\xF3ng", "S\xD3NG", "song "};
+  std::vector<std::string> titles;
+  for (int pass = 0; pass < 3; ++pass)
+    for (int i = 0; i < 40000; ++i)
+      titles.push_back(std::string(forms[random() % 6]) + std::to_string(random() % 20000));
+  SongTitles collected;
+  for (const std::string& t : titles) collected.Add(t);
+  EXPECT_EQ(collected.TakeSorted(), sortedFirstMet(titles));
+  EXPECT_TRUE(collected.empty());
+  EXPECT_TRUE(collected.TakeSorted().empty());
+}
+
+}  // namespace
