@@ -4,16 +4,13 @@
 // It is filled while a catalog opens (ReadSongsAtOpen) or on demand (the
 // song window command, Refresh Song Window), under the progress dialog.
 // Selecting a title puts a hint in the status bar; double-clicking it opens
-// a song search result window for the title.
+// a song search result window for the title. The titles themselves are
+// collected by SongTitles (app/songtitles.h), as for the open.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/core/memblock.h"
 #include "platform/gui/window.h"
-#include "rbtape/rbtape.h"
-
-class TListBox;
 
 class SongWindow : public TWindow {
  public:
