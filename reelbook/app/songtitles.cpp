@@ -51,6 +51,7 @@ std::string_view SongTitles::entry(std::uint32_t index) const {
 }
 
 void SongTitles::Add(std::string_view title) {
+  title = title.substr(0, sizeof(TAPESONG::title));  // the sort keeps lengths in a byte
   if (recent_.empty()) recent_.assign(kRecent, Recent{0, 0});
   const std::uint32_t hash = hashOf(title);
   Recent& place = recent_[hash & (kRecent - 1)];

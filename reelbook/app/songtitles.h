@@ -32,7 +32,8 @@ class SongTitles {
   // 0, the blank code; the table block is read as it stands (the caller need
   // not lock it).
   void AddTape(TAPE& tape, plat::BlockHandle jamCodes, int jamCodeCount);
-  // Takes one title (an empty one too: the caller leaves those out).
+  // Takes one title of a song slot, at most its 32 bytes (an empty one too:
+  // the caller leaves those out).
   void Add(std::string_view title);
 
   bool empty() const { return entries_.empty(); }
