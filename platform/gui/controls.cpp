@@ -155,19 +155,20 @@ void ListControl::ClearList() {
 
 int ListControl::GetString(char* buffer, int index) const {
   if (!buffer || index < 0 || index >= model_->count()) return -1;
-  const std::string& text = model_->line(index).text;
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  const std::string_view text = model_->line(index).view();
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
   return static_cast<int>(text.size());
 }
 
 int ListControl::GetString(char* buffer, int index, int maxChars) const {
   if (index < 0 || index >= model_->count()) return -1;
-  return copyText(model_->line(index).text, buffer, maxChars);
+  return copyText(model_->line(index).view(), buffer, maxChars);
 }
 
 int ListControl::GetStringLen(int index) const {
   if (index < 0 || index >= model_->count()) return -1;
-  return static_cast<int>(model_->line(index).text.size());
+  return static_cast<int>(model_->line(index).length);
 }
 
 int ListControl::find(int startAfter, const char* text, bool wholeLine) const {
@@ -178,7 +179,7 @@ int ListControl::find(int startAfter, const char* text, bool wholeLine) const {
   if (startAfter < 0 || startAfter >= n) startAfter = -1;
   for (int k = 1; k <= n; ++k) {
     const int i = (startAfter + k) % n;
-    const std::string& line = model_->line(i).text;
+    const std::string_view line = model_->line(i).view();
     if (wholeLine ? line.size() != length : line.size() < length) continue;
     if (sameLetters(line.data(), text, length)) return i;
   }
@@ -305,9 +306,9 @@ int TListBox::SetSelIndex(int index) {
   return index;
 }
 
-void TListBox::LoadStrings(std::vector<std::string> lines) {
+void TListBox::LoadStrings(const std::vector<std::string_view>& lines) {
   CodeChange change(*this);
-  model().setLines(std::move(lines));
+  model().setLines(lines);
 }
 
 void TListBox::dropSelection() {
@@ -445,7 +446,7 @@ std::string TComboBox::readText() const {
   if (!combo) return {};
   if (combo->lineEdit()) return plat::fromQString(combo->lineEdit()->text());
   const int index = combo->currentIndex();
-  return index >= 0 && index < GetCount() ? model().line(index).text : std::string();
+  return index >= 0 && index < GetCount() ? std::string(model().line(index).view()) : std::string();
 }
 
 void TComboBox::writeText(const std::string& text) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/window.h"
@@ -151,8 +152,9 @@ class TListBox : public plat::ListControl {
 
   // Replaces every line at once with lines already in the list's order (a
   // sorted list takes them as they come): the view is reset once, nothing is
-  // done per line. The selection goes without a notification; item data are 0.
-  void LoadStrings(std::vector<std::string> lines);
+  // done per line but copying its text. The selection goes without a
+  // notification; item data are 0.
+  void LoadStrings(const std::vector<std::string_view>& lines);
 
   // The width in pixels the lines can be scrolled across (0: the box's width).
   void SetHorizontalExtent(int extent);

@@ -17,7 +17,7 @@ QVariant LineModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return toQString(line(index.row()).text);
+      return toQString(line(index.row()).view());
     case Qt::SizeHintRole:
       return itemSize_.isValid() ? QVariant(itemSize_) : QVariant();
     default:
@@ -96,7 +96,7 @@ LineModel::Line*& LineModel::slot(int row) const {
 }
 
 int LineModel::upperBound(const std::string& text, int (*compare)(const char*, const char*)) const {
-  const auto behind = [&](const Line* line) { return compare(text.c_str(), line->text.c_str()) < 0; };
+  const auto behind = [&](const Line* line) { return compare(text.c_str(), line->text) < 0; };
   // The first block whose last line sorts behind the text, then the place in it.
   std::size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
@@ -128,8 +128,15 @@ void LineModel::insertLine(int row, std::string text) {
     line = unused_.back();
     unused_.pop_back();
   }
-  line->text = std::move(text);
-  line->data = 0;
+  std::string* store;
+  if (unusedStores_.empty()) {
+    store = &stores_.emplace_back();
+  } else {
+    store = unusedStores_.back();
+    unusedStores_.pop_back();
+  }
+  *store = std::move(text);
+  *line = Line{store->c_str(), static_cast<std::uint32_t>(store->size()), 0, store};
 
   beginInsertRows(QModelIndex(), row, row);
   if (blocks_.empty()) {
@@ -176,7 +183,11 @@ void LineModel::removeLine(int row) {
   }
   --count_;
   endRemoveRows();
-  std::string().swap(line->text);
+  if (line->store) {
+    std::string().swap(*line->store);
+    unusedStores_.push_back(line->store);
+  }
+  *line = Line{};
   unused_.push_back(line);
 }
 
@@ -186,23 +197,38 @@ void LineModel::clearLines() {
   tree_.clear();
   unused_.clear();
   pool_.clear();
+  unusedStores_.clear();
+  stores_.clear();
+  std::string().swap(loaded_);
   count_ = 0;
   cachedBlock_ = 0;
   cachedStart_ = 0;
   endResetModel();
 }
 
-void LineModel::setLines(std::vector<std::string> texts) {
+void LineModel::setLines(const std::vector<std::string_view>& texts) {
   beginResetModel();
   blocks_.clear();
   unused_.clear();
   pool_.clear();
+  unusedStores_.clear();
+  stores_.clear();
+  std::string().swap(loaded_);
+  std::size_t total = 0;
+  for (std::string_view text : texts) total += text.size() + 1;
+  loaded_.reserve(total);
+  for (std::string_view text : texts) {
+    loaded_.append(text);
+    loaded_.push_back('\0');
+  }
   // Half-full blocks, so that lines inserted later split none at once.
   constexpr std::size_t kFill = kBlockMax / 2;
   blocks_.reserve((texts.size() + kFill - 1) / kFill);
-  for (std::string& text : texts) {
+  const char* at = loaded_.data();
+  for (std::string_view text : texts) {
     if (blocks_.empty() || blocks_.back().size() == kFill) blocks_.emplace_back().reserve(kFill);
-    blocks_.back().push_back(&pool_.emplace_back(Line{std::move(text), 0}));
+    blocks_.back().push_back(&pool_.emplace_back(Line{at, static_cast<std::uint32_t>(text.size()), 0, nullptr}));
+    at += text.size() + 1;
   }
   count_ = static_cast<int>(pool_.size());
   rebuildTree();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -18,8 +19,11 @@ namespace plat {
 class LineModel : public QAbstractListModel {
  public:
   struct Line {
-    std::string text;
+    const char* text = "";  // NUL-terminated, in the line's own store or in the loaded texts
+    std::uint32_t length = 0;
     std::uint32_t data = 0;
+    std::string* store = nullptr;  // the text of a line inserted on its own
+    std::string_view view() const { return {text, length}; }
   };
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,8 +42,9 @@ class LineModel : public QAbstractListModel {
   void removeLine(int row);
   void clearLines();
   // Every line at once, in the order given, item data 0: one model reset,
-  // no per-row signals.
-  void setLines(std::vector<std::string> texts);
+  // no per-row signals, and the texts copied into one block, not one
+  // allocation per line.
+  void setLines(const std::vector<std::string_view>& texts);
 
   // The size every row reports (an invalid size: none, the view measures).
   void setItemSize(QSize size);
@@ -58,6 +63,9 @@ class LineModel : public QAbstractListModel {
   // lines moves a few pointers, not the whole list.
   std::deque<Line> pool_;
   std::vector<Line*> unused_;  // lines of deleted rows, for reuse
+  std::deque<std::string> stores_;  // texts of lines inserted one by one
+  std::vector<std::string*> unusedStores_;
+  std::string loaded_;  // texts of the lines set at once, each followed by a NUL
   mutable std::vector<std::vector<Line*>> blocks_;
   std::vector<int> tree_;  // 1-based; tree_[i] sums the sizes of blocks (i - lowbit(i), i]
   int count_ = 0;

@@ -255,6 +255,7 @@ void QdeckMain::OpenCatalogFile() {
   if (songList) {
     // The titles of the tapes listed, also after a cancel, in one go.
     songList->LoadStrings(SongTitleList.TakeSorted());
+    SongTitleList.clear();
     songList->SetRedraw(true);
     SongListFilled = 1;
   }

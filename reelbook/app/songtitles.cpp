@@ -73,7 +73,7 @@ std::uint64_t keyWord(const std::string& keys, std::size_t at, std::size_t end) 
 
 }  // namespace
 
-std::vector<std::string> SongTitles::TakeSorted() {
+std::vector<std::string_view> SongTitles::TakeSorted() {
   std::vector<Recent>().swap(recent_);
 
   // One key per title, all in one string. The first sixteen key bytes, as
@@ -122,7 +122,7 @@ std::vector<std::string> SongTitles::TakeSorted() {
   for (std::size_t i = 0; i < items.size(); ++i)
     items[i].runStart = i == 0 || compareKeys(items[i - 1], items[i]) != 0;
   std::string().swap(keys);
-  std::vector<std::string> sorted;
+  std::vector<std::string_view> sorted;
   sorted.reserve(items.size());
   const std::string_view allText(text_);
   std::size_t kept = 0;  // the first line of the current run
@@ -131,10 +131,8 @@ std::vector<std::string> SongTitles::TakeSorted() {
     if (item.runStart) kept = sorted.size();
     bool repeat = false;
     for (std::size_t k = kept; k < sorted.size() && !repeat; ++k) repeat = sorted[k] == title;
-    if (!repeat) sorted.emplace_back(title);
+    if (!repeat) sorted.push_back(title);
   }
-  std::vector<Item>().swap(items);
-  clear();
   return sorted;
 }
 

@@ -36,10 +36,12 @@ class SongTitles {
   // the caller leaves those out).
   void Add(std::string_view title);
 
-  bool empty() const { return entries_.empty(); }
+  // Nothing collected and nothing held.
+  bool empty() const { return entries_.empty() && text_.empty(); }
 
-  // The distinct titles in the list's order; the collection is left empty.
-  std::vector<std::string> TakeSorted();
+  // Takes the titles collected so far, distinct and in the list's order.
+  // Their texts stay in the collection until clear().
+  std::vector<std::string_view> TakeSorted();
   void clear();
 
  private:

@@ -85,6 +85,7 @@ void SongWindow::ReadSongTitles() {
 
   // What was collected, also after a stop, goes into the list in one go.
   list->LoadStrings(SongTitleList.TakeSorted());
+  SongTitleList.clear();
   BusyFlag = 0;
   progress->CloseWindow(IDCANCEL);
   progress.reset();

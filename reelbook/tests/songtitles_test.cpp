@@ -40,9 +40,11 @@ TEST(SongTitles, ManyTitlesMetAgainComeOnceInTheListsOrder) {
       titles.push_back(std::string(forms[random() % 6]) + std::to_string(random() % 20000));
   SongTitles collected;
   for (const std::string& t : titles) collected.Add(t);
-  EXPECT_EQ(collected.TakeSorted(), sortedFirstMet(titles));
-  EXPECT_TRUE(collected.empty());
+  const std::vector<std::string_view> sorted = collected.TakeSorted();
+  EXPECT_EQ(std::vector<std::string>(sorted.begin(), sorted.end()), sortedFirstMet(titles));
   EXPECT_TRUE(collected.TakeSorted().empty());
+  collected.clear();
+  EXPECT_TRUE(collected.empty());
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ TEST_F(ListBoxTest, LoadedLinesStayAddressableAcrossBlockEdges) {
   list->SetSelIndex(-1);
   QSignalSpy inserted(viewOf(*list)->model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy reset(viewOf(*list)->model(), &QAbstractItemModel::modelReset);
-  list->LoadStrings(expected);
+  list->LoadStrings(std::vector<std::string_view>(expected.begin(), expected.end()));
   EXPECT_EQ(inserted.count(), 0);
   EXPECT_EQ(reset.count(), 1);
   ASSERT_EQ(list->GetCount(), 1200);
