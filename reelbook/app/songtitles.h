@@ -15,7 +15,6 @@
 // catalog of a few hundred songs played again and again holds little.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
