@@ -48,6 +48,7 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/openpass.h"
+#include "reelbook/app/songtitles.h"
 #include "reelbook/app/qdeckapp.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/tools/jamcodes.h"
@@ -249,7 +250,7 @@ double openPass(const std::string& path, bool songs) {
   FILLQUALITYSTRINGS(quality);
   LoadJamCodes();
   TAPEFILTER filter;
-  DistinctTexts titles;
+  SongTitles titles;
 
   OpenPassSetup setup;
   setup.list = list;
@@ -259,7 +260,6 @@ double openPass(const std::string& path, bool songs) {
   setup.filter = &filter;
   setup.prefs = LabelPrefs;
   if (songs) {
-    setup.songList = songList;
     setup.songTitles = &titles;
     setup.jamCodes = JamCodeTable;
     setup.jamCodeCount = LabelPrefs.jamCodeCount;
@@ -271,6 +271,9 @@ double openPass(const std::string& path, bool songs) {
   OpenPass pass(setup);
   if (!pass.Open(path)) return -1;
   pass.ListAll();
+  // The open loads the song list from the titles in one go.
+  if (songs) songList->LoadStrings(titles.TakeSorted());
+  titles.clear();
   list->SetHorizontalExtent(pass.Result().widestLine);
   list->SetRedraw(true);
   songList->SetRedraw(true);
