@@ -24,6 +24,7 @@
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dcfont.h"
+#include "platform/gui/glyphcache.h"
 #include "platform/gui/recordingdc.h"
 
 namespace {
@@ -537,7 +538,11 @@ bool TDC::TextOut(int x, int y, const char* text, int len) {
   const plat::RealizedFont& font = impl_->font();
   const QString chars = plat::fontText(font, bytes);
   const QFontMetrics fm = impl_->metrics();
-  const double width = impl_->metricsF().horizontalAdvance(chars);
+  QPainter& p = impl_->begin();
+  // Large text on an image or a window comes from the glyph cache; the rest
+  // Qt draws.
+  const plat::GlyphCacheText cached(p, font, chars);
+  const double width = cached.ready() ? cached.width() : impl_->metricsF().horizontalAdvance(chars);
   const double ascent = fm.ascent();
   const double descent = fm.descent();
 
@@ -554,11 +559,16 @@ bool TDC::TextOut(int x, int y, const char* text, int len) {
     dy = -descent;
 
   const TPoint at = impl_->toDevice({x, y});
-  QPainter& p = impl_->begin();
-  p.translate(at.x, at.y);
   // Escapement turns counter-clockwise on the page; Qt's y axis points down.
-  p.rotate(-s.font.GetEscapement() / 10.0);
+  const double angle = -s.font.GetEscapement() / 10.0;
+  p.translate(at.x, at.y);
+  p.rotate(angle);
   if (s.bkMode == OPAQUE) p.fillRect(QRectF(dx, dy - ascent, width, ascent + descent), qcolor(s.bkColor));
+  if (cached.ready()) {
+    p.setWorldTransform(impl_->base);
+    cached.draw(p, QPointF(at.x, at.y), angle, QPointF(dx, dy), qcolor(s.textColor));
+    return true;
+  }
   p.setFont(font.font);
   p.setPen(QPen(qcolor(s.textColor)));
   p.drawText(QPointF(dx, dy), chars);

@@ -1,15 +1,23 @@
-// Fonts realised for devices: the height rule at device sizes, the cache, and
-// the characters the symbol faces draw.
+// Fonts realised for devices: the height rule at device sizes, the cache, the
+// characters the symbol faces draw, and large text drawn from the glyph cache.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gui/application.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/dcfont.h"
+#include "platform/gui/glyphcache.h"
 #include "platform/gui/tests/dctesting.h"
 
 namespace {
@@ -88,6 +96,133 @@ TEST_F(DCFontTest, SymbolFacesDrawSymbols) {
   EXPECT_GT(inkOf("Wingdings", "J").width(), 2 * inkOf("Arial", "J").width());  // a face, not a J
   for (const char* face : {"Symbol", "WINGDINGS"})
     for (const char* text : {"a", "\xA5", "\xAB", "\xFC"}) EXPECT_TRUE(inkOf(face, text).any()) << face << text;
+}
+
+// Large text: drawn from the glyph cache, as the ink of its outlines.
+
+struct LargeText {
+  const char* face;
+  int em;  // pixels
+  int weight = FW_NORMAL;
+  bool italic = false;
+  int escapement = 0;
+};
+
+std::string nameOf(const LargeText& t) {
+  return std::string(t.face) + " " + std::to_string(t.em) + "px weight " + std::to_string(t.weight) +
+         (t.italic ? " italic" : "") + " escapement " + std::to_string(t.escapement);
+}
+
+constexpr int kWidth = 1100, kHeight = 700;
+constexpr char kSample[] = "Hg Qy";
+
+// The baseline origin: upside-down text runs left from the right side,
+// upright text up from the bottom.
+QPoint originOf(const LargeText& t) {
+  return t.escapement == 1800 ? QPoint(kWidth - 50, 250) : t.escapement == 900 ? QPoint(550, 650) : QPoint(50, 450);
+}
+
+TFont fontOf(const LargeText& t) { return TFont(t.face, -t.em, t.weight, t.italic, false, t.escapement); }
+
+dctest::Ink drawnInk(const LargeText& t) {
+  TMemoryDC dc(kWidth, kHeight, 300, 300);
+  dc.SelectObject(fontOf(t));
+  dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+  const QPoint at = originOf(t);
+  dc.TextOut(at.x(), at.y(), kSample);
+  return dctest::inkOf(dc.image());
+}
+
+// The text filled from its outlines, as Qt draws what it does not cache.
+dctest::Ink outlineInk(const LargeText& t) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(originOf(t));
+  painter.rotate(-t.escapement / 10.0);
+  QPainterPath path;
+  path.addText(0, 0, plat::realizeFont(fontOf(t), -t.em).font, QString::fromLatin1(kSample));
+  painter.fillPath(path, Qt::black);
+  painter.end();
+  return dctest::inkOf(image);
+}
+
+void expectWithinAPixel(const dctest::Ink& drawn, const dctest::Ink& outline) {
+  ASSERT_TRUE(drawn.any());
+  EXPECT_NEAR(drawn.left, outline.left, 1);
+  EXPECT_NEAR(drawn.top, outline.top, 1);
+  EXPECT_NEAR(drawn.right, outline.right, 1);
+  EXPECT_NEAR(drawn.bottom, outline.bottom, 1);
+}
+
+TEST_F(DCFontTest, LargeTextInksWhereItsOutlinesDo) {
+  const LargeText cases[] = {
+      {"Arial", 70},
+      {"Times New Roman", 150},
+      {"Courier New", 250},
+      {"Arial", 180, FW_BOLD},
+      {"Times New Roman", 110, FW_NORMAL, true},
+      {"Arial", 120, FW_NORMAL, false, 1800},
+      {"Times New Roman", 200, FW_BOLD, false, 1800},
+      {"Arial", 90, FW_NORMAL, false, 900},
+  };
+  plat::clearGlyphCache();
+  std::size_t cached = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const LargeText& t : cases) {
+      SCOPED_TRACE(nameOf(t) + " round " + std::to_string(round));
+      expectWithinAPixel(drawnInk(t), outlineInk(t));
+    }
+    // The first round filled the cache; the second drew from it alone.
+    if (round == 0) cached = plat::cachedGlyphCount();
+    EXPECT_GE(cached, std::size(cases) * 4);
+    EXPECT_EQ(plat::cachedGlyphCount(), cached);
+  }
+}
+
+TEST_F(DCFontTest, EachFontAndSizeDrawsItsOwnGlyphs) {
+  // Neighbours that a cache keyed too coarsely would mix up, drawn in turns.
+  const LargeText variants[] = {
+      {"Arial", 100},
+      {"Arial", 104},
+      {"Arial", 100, FW_BOLD},
+      {"Arial", 100, FW_NORMAL, true},
+      {"Liberation Serif", 100},
+      {"Arial", 100, FW_NORMAL, false, 1800},
+  };
+  std::vector<dctest::Ink> outlines;
+  for (const LargeText& t : variants) outlines.push_back(outlineInk(t));
+  // Each variant inks differently from the others, so a mix-up shows.
+  for (std::size_t i = 0; i < outlines.size(); ++i)
+    for (std::size_t j = i + 1; j < outlines.size(); ++j) {
+      const dctest::Ink &a = outlines[i], &b = outlines[j];
+      EXPECT_GT(std::max({std::abs(a.left - b.left), std::abs(a.top - b.top), std::abs(a.right - b.right),
+                          std::abs(a.bottom - b.bottom)}),
+                2)
+          << nameOf(variants[i]) << " / " << nameOf(variants[j]);
+    }
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+      SCOPED_TRACE(nameOf(variants[i]) + " round " + std::to_string(round));
+      expectWithinAPixel(drawnInk(variants[i]), outlines[i]);
+    }
+
+  // The same glyphs in another colour are glyphs of that colour.
+  TMemoryDC dc(kWidth, kHeight, 300, 300);
+  dc.SelectObject(fontOf(variants[0]));
+  dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+  dc.SetTextColor(RGB(255, 0, 0));
+  dc.TextOut(50, 450, kSample);
+  int red = 0, other = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const QColor c = dc.image().pixelColor(x, y);
+      if (c == QColor(Qt::red)) ++red;
+      else if (c != QColor(Qt::white) && (c.green() != c.blue() || c.red() < c.green())) ++other;
+    }
+  EXPECT_GT(red, 1000);
+  EXPECT_EQ(other, 0) << "pixels neither red, white nor a shade between them";
 }
 
 }  // namespace

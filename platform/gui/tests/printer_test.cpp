@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -209,6 +210,31 @@ TEST_F(PrinterTest, OneInchSquareAtTheOriginCoversTheSheetsTopLeftInch) {
   EXPECT_EQ(m.captured(3).toDouble(), 0);
   EXPECT_NEAR(m.captured(4).toDouble(), 792, 1e-6);
   EXPECT_NE(ops.find("0 0 1199 1199 re\nf"), std::string::npos) << ops;
+}
+
+TEST_F(PrinterTest, LabelSizedTextStaysTextInThePdf) {
+  // At 1200 dpi these are 120 to 480 pixels to the em, the sizes an image
+  // draws from its glyph cache; a PDF gets them as text, not as pictures.
+  const auto dc = TPrintDC::Open("PDF file");
+  ASSERT_GT(dc->StartDoc("large text"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  for (int height : {-10, -20, -40}) {
+    dc->SelectObject(TFont("Arial", height));
+    dc->TextOut(50, 10 * height, "Xylophone");
+  }
+  dc->EndPage();
+  ASSERT_GT(dc->EndDoc(), 0);
+
+  // The page's drawing (the other stream is the embedded font) sets three
+  // lines of text and draws no image.
+  const PdfPages pdf = readPdf(target);
+  const auto page = std::find_if(pdf.contents.begin(), pdf.contents.end(),
+                                 [](const std::string& ops) { return ops.find("\nBT\n") != std::string::npos; });
+  ASSERT_NE(page, pdf.contents.end());
+  const QString ops = QString::fromStdString(*page);
+  EXPECT_EQ(ops.count(QRegularExpression("\\bTf\\b")), 3) << *page;
+  EXPECT_FALSE(ops.contains(QRegularExpression("\\bDo\\b"))) << *page;
+  EXPECT_EQ(plat::testing::readText(target).find("/Subtype /Image"), std::string::npos);
 }
 
 TEST_F(PrinterTest, EveryPageStartsInLowEnglishAndMeasuresAsBefore) {
