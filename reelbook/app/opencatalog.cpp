@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/file.h"
 #include "platform/core/text1252.h"
@@ -21,6 +22,7 @@
 #include "reelbook/app/globals.h"
 #include "reelbook/app/openpass.h"
 #include "reelbook/app/progress.h"
+#include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/upgrade.h"
 
@@ -36,15 +38,16 @@ void FileError(TWindow* owner, const std::string& text) {
   MessageBox(owner, text.c_str(), kFileError, MB_OK | MB_ICONSTOP);
 }
 
-// Whether the user wants to stop the open after pressing Cancel. Either way
-// the progress dialog takes Cancel again.
-bool VerifyCancel(TWindow* owner, std::int16_t& cancelFlag, CancelDialog& progress) {
-  if (UseBeeps) MessageBeep(0);
-  cancelFlag = 0;
-  const bool stop =
-      MessageBox(owner, "Cancel File Open?", "Reelbook - Verify", MB_YESNO | MB_ICONQUESTION) == IDYES;
-  progress.ResumeProgress();
-  return stop;
+// The listing and the conversion of an older header's file ask the same
+// question after a Cancel.
+ProgressRunSetup OpenRunSetup(QdeckMain& frame, std::string message) {
+  ProgressRunSetup setup;
+  setup.parent = &frame;
+  setup.message = std::move(message);
+  setup.cancelFlag = &frame.cancelFlag;
+  setup.slot = &frame.progressDialog;
+  setup.question = "Cancel File Open?";
+  return setup;
 }
 
 // Record 0, whose date field tells the file's version.
@@ -59,7 +62,8 @@ bool ReadHeader(const std::string& path, TAPE& header) {
 // header's file asks as the open does and stops on Yes.
 UpgradeResult ConvertOldCatalog(QdeckMain& frame, const std::string& path, bool headerless,
                                 std::int64_t records) {
-  BusyFlag = 1;
+  // Nothing else may start while the box waits for its OK.
+  BusyScope busy;
   if (headerless) {
     MessageBeep(0);
     MessageBox(&frame,
@@ -69,36 +73,18 @@ UpgradeResult ConvertOldCatalog(QdeckMain& frame, const std::string& path, bool 
   } else if (StatusBar) {
     StatusBar->SetText("Converting to Reelbook 1.0 File Format while opening.");
   }
-  frame.cancelFlag = 0;
-  const std::string updating = "Updating File: " + shown(path);
-  auto* progress = new CancelDialog(&frame, IDD_PROGRESS, "Reelbook", updating.c_str(), &frame.cancelFlag,
-                                    AppInstance);
-  frame.progressDialog = progress;
-  progress->Create();
-  progress->Show(SW_SHOW);
-  progress->UpdateProgress(0, static_cast<std::uint32_t>(records));
-
+  ProgressRunSetup setup = OpenRunSetup(frame, "Updating File: " + shown(path));
+  // Half a rebuild is no use to anyone.
+  if (headerless) setup.cancel = ProgressRunSetup::Cancel::Disabled;
   UpgradeResult result;
-  if (headerless) {
-    // Half a rebuild is no use to anyone.
-    progress->EnableCancel(false);
-    result = RebuildHeaderlessCatalog(path, [progress](std::int32_t done, std::int32_t total) {
-      progress->UpdateProgress(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
-      PumpOneMessage(0);
-      return true;
-    });
-  } else {
-    result = ConvertCatalogTo100(path, [&frame, progress](std::int32_t done, std::int32_t total) {
-      progress->UpdateProgress(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
-      if (PumpOneMessage(frame.cancelFlag)) return true;
-      return !VerifyCancel(&frame, frame.cancelFlag, *progress);
-    });
+  {
+    ProgressRun run(setup, static_cast<std::uint32_t>(records));
+    auto step = [&run](std::int32_t done, std::int32_t total) {
+      return run.Step(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+    };
+    result = headerless ? RebuildHeaderlessCatalog(path, step) : ConvertCatalogTo100(path, step);
   }
-  progress->CloseWindow(IDCANCEL);
-  delete progress;
-  frame.progressDialog = nullptr;
   if (!headerless && StatusBar) StatusBar->SetText("");
-  BusyFlag = 0;
   return result;
 }
 
@@ -216,7 +202,6 @@ void QdeckMain::OpenCatalogFile() {
     SongListFilled = 0;
   }
 
-  BusyFlag = 1;
   SetCatalogCaption();
   ListIndexMap.clear();
   DeletedList.clear();
@@ -229,50 +214,43 @@ void QdeckMain::OpenCatalogFile() {
   AssignMenu(IDM_CATALOG);
   MainMenu = GetMenu();
   CatalogOpen = 1;
-  cancelFlag = 0;
   TapeListBox->ClearList();
   TapeListBox->SetRedraw(false);
 
-  const std::string opening = "Opening File: " + shown(CatalogPath);
-  progressDialog =
-      new CancelDialog(this, IDD_PROGRESS, "Reelbook", opening.c_str(), &cancelFlag, AppInstance);
-  progressDialog->Create();
-  progressDialog->Show(SW_SHOW);
-  progressDialog->UpdateProgress(0, static_cast<std::uint32_t>(RecordCount));
-  if (songList) {
-    SongTitleList.clear();
-    songList->ClearList();
-    songList->SetRedraw(false);
-  }
+  OpenPassResult listing;
+  {
+    ProgressRun run(OpenRunSetup(*this, "Opening File: " + shown(CatalogPath)),
+                    static_cast<std::uint32_t>(RecordCount));
+    if (songList) {
+      SongTitleList.clear();
+      songList->ClearList();
+      songList->SetRedraw(false);
+    }
 
-  for (std::int32_t n = 1; n < RecordCount; ++n) {
-    progressDialog->UpdateProgress(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(RecordCount));
-    pass.ListRecord(n);
-    // A Yes stops after the record just listed.
-    if (!PumpOneMessage(cancelFlag) && VerifyCancel(this, cancelFlag, *progressDialog)) break;
-  }
+    for (std::int32_t n = 1; n < RecordCount; ++n) {
+      pass.ListRecord(n);
+      // A Yes stops after the record just listed.
+      if (!run.Step(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(RecordCount))) break;
+    }
 
-  if (songList) {
-    // The titles of the tapes listed, also after a cancel, in one go.
-    songList->LoadStrings(SongTitleList.TakeSorted());
-    SongTitleList.clear();
-    songList->SetRedraw(true);
-    SongListFilled = 1;
+    if (songList) {
+      // The titles of the tapes listed, also after a cancel, in one go.
+      songList->LoadStrings(SongTitleList.TakeSorted());
+      SongTitleList.clear();
+      songList->SetRedraw(true);
+      SongListFilled = 1;
+    }
+    listing = pass.TakeResult();
+    ListIndexMap = std::move(listing.listIndexMap);
+    DeletedList = std::move(listing.deletedList);
+    DeletedCount = static_cast<std::int16_t>(DeletedList.size());
+    ArtistList = std::move(listing.artists);
+    LocationList = std::move(listing.locations);
+    ArtistCount = static_cast<std::int16_t>(ArtistList.size());
+    LocationCount = static_cast<std::int16_t>(LocationList.size());
   }
-  OpenPassResult listing = pass.TakeResult();
-  ListIndexMap = std::move(listing.listIndexMap);
-  DeletedList = std::move(listing.deletedList);
-  DeletedCount = static_cast<std::int16_t>(DeletedList.size());
-  ArtistList = std::move(listing.artists);
-  LocationList = std::move(listing.locations);
-  ArtistCount = static_cast<std::int16_t>(ArtistList.size());
-  LocationCount = static_cast<std::int16_t>(LocationList.size());
-  progressDialog->CloseWindow(IDCANCEL);
-  delete progressDialog;
-  progressDialog = nullptr;
 
   AddingNewTape = 0;
-  BusyFlag = 0;
   SelectionKind = 0;
 
   TapeListBox->SetHorizontalExtent(listing.widestLine);

@@ -15,6 +15,7 @@
 #include "reelbook/app/globals.h"
 #include "reelbook/app/preview.h"
 #include "reelbook/app/progress.h"
+#include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/tools/listprinter.h"
@@ -412,20 +413,6 @@ void PrintLabelDialog::PrintPage(TAPE& tape, LABELPREFS& prefs, const std::strin
   printer->EndPrintPage();
 }
 
-bool PrintLabelDialog::StopAfterCancel(const std::string& date, const std::string& port) {
-  if (UseBeeps) MessageBeep(0);
-  if (!VerifyAbortedProcedures) return true;
-  messageText = "Stop printing " + date + " to printer " + printerName + " on " + port;
-  if (MessageBox(this, messageText.c_str(), "Reelbook - Please Verify", MB_YESNO | MB_ICONQUESTION) == IDYES)
-    return true;
-  cancelFlag = 0;
-  if (progress) {
-    progress->StartLights();
-    progress->ResumeProgress();
-  }
-  return false;
-}
-
 bool PrintLabelDialog::CanClose() {
   // A run starts afresh: an earlier run's cancel must not stop this one.
   cancelFlag = 0;
@@ -457,48 +444,53 @@ bool PrintLabelDialog::CanClose() {
   const std::string catalog = CatalogPath;
   const std::string artist = fieldText(tape.artist);
   const std::string date = shortDateOf(tape);
-  const std::int16_t busy = BusyFlag;
-  BusyFlag = 1;
+  bool started = false;
+  {
+    // The run keeps the other commands out, though the frame stays usable.
+    BusyScope busy;
+    EnableWindow(false);
+    started = printer->StartJob((artist + "  " + date).c_str(), AppInstance) == 0;
+    if (started) {
+      ProgressRunSetup setup;
+      setup.parent = this;
+      setup.cancelFlag = &cancelFlag;
+      setup.slot = &progress;
+      setup.drawsBar = false;
+      setup.lights = true;
+      setup.ask = ProgressRunSetup::Ask::WhenVerifyingAborts;
+      setup.question = "Stop printing " + date + " to printer " + printerName + " on " + port;
+      setup.questionCaption = "Reelbook - Please Verify";
+      ProgressRun run(setup);
+      messageText = "printing tape: " + artist + "  " + date;
+      progress->SetProgressText(messageText.c_str());
+      progress->SetProgressNote(("to the " + printerName + " on " + port).c_str());
+      PumpOneMessage(cancelFlag);
 
-  EnableWindow(false);
-  const bool started = printer->StartJob((artist + "  " + date).c_str(), AppInstance) == 0;
-  if (started) {
-    progress = new CancelDialog(this, IDD_PROGRESS, "Reelbook", "", &cancelFlag, AppInstance);
-    progress->Create();
-    progress->Show(SW_SHOW);
-    messageText = "printing tape: " + artist + "  " + date;
-    progress->SetProgressText(messageText.c_str());
-    progress->SetProgressNote(("to the " + printerName + " on " + port).c_str());
-    progress->StartLights();
-    PumpOneMessage(cancelFlag);
-
-    // Each tape of a VHS pair has a label of its own: one page each.
-    const bool vhsPair = plat::fieldContains(tape.formatCode, sizeof tape.formatCode, 'V') &&
-                         tape.arrangement == ARRANGEMENT_TWO_TAPES;
-    for (copyNumber = 1; copyNumber <= copyCount; ++copyNumber) {
-      if (vhsPair) {
-        tape.arrangement = ARRANGEMENT_TAPE1_ONLY;
-        PrintPage(tape, prefs, catalog);
-        tape.arrangement = ARRANGEMENT_TAPE2_ONLY;
-        PrintPage(tape, prefs, catalog);
-        tape.arrangement = ARRANGEMENT_TWO_TAPES;
-      } else {
-        PrintPage(tape, prefs, catalog);
+      // Each tape of a VHS pair has a label of its own: one page each.
+      const bool vhsPair = plat::fieldContains(tape.formatCode, sizeof tape.formatCode, 'V') &&
+                           tape.arrangement == ARRANGEMENT_TWO_TAPES;
+      for (copyNumber = 1; copyNumber <= copyCount; ++copyNumber) {
+        if (vhsPair) {
+          tape.arrangement = ARRANGEMENT_TAPE1_ONLY;
+          PrintPage(tape, prefs, catalog);
+          tape.arrangement = ARRANGEMENT_TAPE2_ONLY;
+          PrintPage(tape, prefs, catalog);
+          tape.arrangement = ARRANGEMENT_TWO_TAPES;
+        } else {
+          PrintPage(tape, prefs, catalog);
+        }
+        // A page the printer could not take has ended the job.
+        if (!printer->hdc || !printer->hdc->InDocument()) break;
+        // A Cancel is acted on after the copy in progress.
+        if (!run.Step()) break;
       }
-      // A page the printer could not take has ended the job.
-      if (!printer->hdc || !printer->hdc->InDocument()) break;
-      if (cancelFlag && StopAfterCancel(date, port)) break;
+      if (run.Stopped())
+        printer->AbortJob();
+      else
+        printer->EndJob();
     }
-    if (cancelFlag)
-      printer->AbortJob();
-    else
-      printer->EndJob();
-    progress->CloseWindow(IDCANCEL);
-    delete progress;
-    progress = nullptr;
+    EnableWindow(true);
   }
-  EnableWindow(true);
-  BusyFlag = busy;
   if (started && !plat::writeProfileString(LABEL_PRINT_SECTION, "Printer", printerName.c_str(), IniFileName))
     ShowWriteError(this, "the printer");
   if (MainFrameHandle) {

@@ -140,8 +140,6 @@ class PrintLabelDialog : public TDialog, public TapeFuncs {
   // The other windows while the dialog is open: disabled, and enabled again.
   void DisableOtherWindows();
   void WindowGone();
-  // After a cancel: true to stop after this copy.
-  bool StopAfterCancel(const std::string& date, const std::string& port);
   void PrintPage(TAPE& tape, LABELPREFS& prefs, const std::string& catalog);
 
   bool windowOpen_ = false;
