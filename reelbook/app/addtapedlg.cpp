@@ -22,9 +22,10 @@
 #include "reelbook/app/datedialog.h"
 #include "reelbook/app/flipsdialog.h"
 #include "reelbook/app/globals.h"
-#include "reelbook/app/preview.h"
+#include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songstoolbox.h"
+#include "reelbook/app/tapelist.h"
 #include "reelbook/tools/fontgroups.h"
 
 namespace {
@@ -55,34 +56,6 @@ std::string shortDate(const char (&date)[9]) {
   char text[32] = "";
   tape.ShortDate(text, DateSeparator);
   return text;
-}
-
-// A question, a date dialog or the details dialog: other windows stay out
-// of the shared state meanwhile, as they do during a long operation.
-class BusyWhileAsking {
- public:
-  BusyWhileAsking() : was_(BusyFlag) { BusyFlag = 1; }
-  ~BusyWhileAsking() { BusyFlag = was_; }
-  BusyWhileAsking(const BusyWhileAsking&) = delete;
-  BusyWhileAsking& operator=(const BusyWhileAsking&) = delete;
-
- private:
-  std::int16_t was_;
-};
-
-// The tape-list line that shows the record: the hinted line when it does,
-// else the first line mapped to it; -1 when the record is not listed.
-int lineOfRecord(std::int16_t record, int hint) {
-  const int lines = TapeListBox ? TapeListBox->GetCount() : 0;
-  const int mapped = static_cast<int>(ListIndexMap.size());
-  auto shows = [&](int line) {
-    return line >= 0 && line < lines && line < mapped &&
-           ListIndexMap[static_cast<std::size_t>(line)] == record;
-  };
-  if (shows(hint)) return hint;
-  for (int line = 0; line < lines && line < mapped; ++line)
-    if (shows(line)) return line;
-  return -1;
 }
 
 bool excludedFromSearch(int code) {
@@ -132,6 +105,7 @@ DarIde_AddTapeDlg::DarIde_AddTapeDlg(TWindow* parent, int resourceId, TApplicati
   editedTape.ClearData();
   savedTape.ClearData();
   loadedRecord_.ClearData();
+  FollowCurrentTape(*this, Order::Editor);
 
   OnCommand(IDC_PRINT, [this] { PrintFromDialog(); });
   OnCommand(IDC_DATA, [this] { EditTapeDetails(); });
@@ -155,6 +129,7 @@ DarIde_AddTapeDlg::DarIde_AddTapeDlg(TWindow* parent, int resourceId, TApplicati
 }
 
 DarIde_AddTapeDlg::~DarIde_AddTapeDlg() {
+  StopFollowingCurrentTape(*this);
   dropResponseTable();
   delete toolbox;
   toolbox = nullptr;
@@ -168,6 +143,12 @@ DarIde_AddTapeDlg::~DarIde_AddTapeDlg() {
 }
 
 const char* DarIde_AddTapeDlg::GetClassName() const { return "DarIde_AddTapeDlg"; }
+
+void DarIde_AddTapeDlg::CurrentTapeChanged(Change change) {
+  // Another tape selected elsewhere comes into the dialog, after the offer to
+  // save the one shown; a tape gone from the file leaves the edits here.
+  if (change == Change::Selected && AddTapeOpen && widget()) LoadTape(0);
+}
 
 // --- set-up --------------------------------------------------------------------------
 
@@ -272,7 +253,7 @@ bool DarIde_AddTapeDlg::AskToSave(const char* artist, const char (&date)[9]) {
   if (UseBeeps) MessageBeep(0);
   const std::string question =
       std::string("Save changes to ") + artist + " " + shortDate(date) + "?";
-  BusyWhileAsking busy;
+  BusyScope busy;  // a question or a dialog: other windows stay out meanwhile
   return MessageBox(this, question.c_str(), kDataChangeAlert, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -305,9 +286,12 @@ void DarIde_AddTapeDlg::LoadTape(std::int16_t mode) {
     // loaded comes back.
     if (TapeListBox) TapeListBox->SetSelIndex(line);
     if (mode == 0) {
-      if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
-        std::int16_t record = CurrentRecord;
-        READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+      if (CurrentRecord > 0 && CurrentRecord < RecordCount && !ReadCurrentTape(CurrentRecord, this)) {
+        // The tape to be loaded can no longer be read: the dialog keeps the
+        // tape it has just saved.
+        newTapeMode = 0;
+        AddingNewTape = 0;
+        return;
       }
     } else {
       CurrentTape.ClearData();
@@ -454,7 +438,7 @@ bool DarIde_AddTapeDlg::SaveTape() {
     GetDlgItemText(IDC_DATE, typed, DATE_CHARS + 1);
     int answer;
     {
-      BusyWhileAsking busy;
+      BusyScope busy;
       DateErrorDlg dialog(this, IDD_DATEERROR, AppInstance, typed);
       answer = dialog.Execute();
     }
@@ -501,18 +485,10 @@ bool DarIde_AddTapeDlg::SaveTape() {
     reportUnwritable(this, error ? error : EIO);
     return false;
   }
-  int line = -1;
   if (added) {
-    // The count follows the file, appends of another copy included.
+    // The record the file gave it, appends of another copy included.
     record = number;
     CurrentRecord = record;
-    line = TapeListBox ? TapeListBox->GetCount() : static_cast<int>(ListIndexMap.size());
-    if (ListIndexMap.size() < static_cast<std::size_t>(line) + 1)
-      ListIndexMap.resize(static_cast<std::size_t>(line) + 1, 0);
-    ListIndexMap[static_cast<std::size_t>(line)] = record;
-    RecordCount = static_cast<std::int16_t>(record + 1);
-  } else {
-    line = lineOfRecord(record, EditListIndex);
   }
   recordNumber = record;
   std::memcpy(static_cast<void*>(&loadedRecord_), &tape, sizeof tape);  // the bytes as written
@@ -522,27 +498,16 @@ bool DarIde_AddTapeDlg::SaveTape() {
 
   // 5. Its line: appended for a new tape, replaced in place for an edited one
   // (a tape the list does not show keeps the list as it is).
-  if (TapeListBox && MainListFont && line >= 0) {
-    TAPE shown(tape);  // the line's builder pads the texts it shows
-    if (added) {
-      WRITELISTENTRY(LIST_COLUMNS_MAX, LISTENTRY_ADD, MainListColumns, shown, 0, *TapeListBox,
-                     QualityTextTable, UseLetterGradeSystem, *MainListFont, DateSeparator);
-      line = TapeListBox->GetCount() - 1;
-    } else {
-      TapeListBox->DeleteString(line);
-      WRITELISTENTRY(LIST_COLUMNS_MAX, LISTENTRY_INSERT, MainListColumns, shown,
-                     static_cast<std::int16_t>(line), *TapeListBox, QualityTextTable,
-                     UseLetterGradeSystem, *MainListFont, DateSeparator);
-    }
-    TapeListBox->SetSelIndex(line);
-  }
+  const int line =
+      added ? AppendTapeLine(tape, record) : ReplaceTapeLine(LineOfRecord(record, EditListIndex), tape);
+  if (TapeListBox && line >= 0) TapeListBox->SetSelIndex(line);
   EditListIndex = static_cast<std::int16_t>(line);
 
   // 6. Its titles join the song list.
   AddSongTitles(tape);
 
-  // 7. An open label preview shows the tape as saved.
-  RefreshLabelPreview();
+  // 7. The windows that show the tape show it as saved.
+  TellTapeFollowers(Change::Saved, this);
 
   newTapeMode = 0;
   AddingNewTape = 0;
@@ -600,11 +565,9 @@ void DarIde_AddTapeDlg::Destroy(int result) {
       const bool saved = SaveTape();
       CurrentRecord = current;
       if (!saved) return;  // the window stays, with the edits
-      if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
-        std::int16_t record = CurrentRecord;
-        READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-      }
-      if (TapeListBox) TapeListBox->SetSelIndex(lineOfRecord(CurrentRecord, EditListIndex));
+      if (CurrentRecord > 0 && CurrentRecord < RecordCount && ReadCurrentTape(CurrentRecord, this) &&
+          TapeListBox)
+        TapeListBox->SetSelIndex(LineOfRecord(CurrentRecord, EditListIndex));
     }
   }
   AddTapeOpen = 0;
@@ -632,7 +595,7 @@ void DarIde_AddTapeDlg::EditTapeDetails() {
   CurrentTape = editedTape;
   int answer;
   {
-    BusyWhileAsking busy;
+    BusyScope busy;
     FlipsDialog details(this, IDD_FLIPS, AppInstance);
     answer = details.Execute();
   }
@@ -675,7 +638,7 @@ void DarIde_AddTapeDlg::EnterCustomDate() {
   std::snprintf(buffer, sizeof buffer, "%s", mediumDate(editedTape.date).c_str());
   int answer;
   {
-    BusyWhileAsking busy;
+    BusyScope busy;
     DateErrorDlg dialog(this, IDD_DATEERROR, AppInstance, buffer);
     answer = dialog.Execute();
   }

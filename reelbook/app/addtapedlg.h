@@ -24,13 +24,14 @@
 #include "platform/gui/dialog.h"
 #include "rbtape/rbtape.h"
 #include "reelbook/app/tapefuncs.h"
+#include "reelbook/app/tapelist.h"
 
 class TApplication;
 class SongsToolBox;
 
 inline constexpr int IDD_ADDTAPE = 23456;
 
-class DarIde_AddTapeDlg : public TDialog, public TapeFuncs {
+class DarIde_AddTapeDlg : public TDialog, public TapeFuncs, public TapeFollower {
  public:
   // Controls beside the ones TapeFuncs names.
   static constexpr int IDC_SORTKEY = 102;
@@ -78,6 +79,8 @@ class DarIde_AddTapeDlg : public TDialog, public TapeFuncs {
   const char* GetClassName() const override;
   // Close: the toolbox window goes first.
   bool CanClose() override;
+  // Another tape made current elsewhere is loaded (LoadTape(0)).
+  void CurrentTapeChanged(Change change) override;
 
   // Mode 1: a new empty tape (its record will be RecordCount); mode 0:
   // CurrentTape, the record CurrentRecord. Offers to save the changes of the

@@ -10,12 +10,11 @@
 #include "platform/gui/font.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/pump.h"
-#include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
-#include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/app/tapelist.h"
 
 namespace {
 constexpr int kMargin = 8;
@@ -116,12 +115,8 @@ void QdeckWin::SelectTape() {
   if (line < 0) return;
   if (SongListFilled && SongPaneListBox) SongPaneListBox->SetSelIndex(-1);
   CurrentRecord = ListIndexMap[static_cast<std::size_t>(line)];
-  std::int16_t record = CurrentRecord;
-  READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-  if (AddTapeOpen && AddTapeWindow) AddTapeWindow->LoadTape(0);
-  // The label fonts dialog and the search windows follow the selection here
-  // once they exist.
-  LabelPreviewFollowsTape();
+  if (!ReadCurrentTape(CurrentRecord)) return;
+  TellTapeFollowers(TapeFollower::Change::Selected);
   if (StatusBar) {
     char shortDate[32] = "";
     CurrentTape.ShortDate(shortDate, DateSeparator);
@@ -142,7 +137,6 @@ void QdeckWin::EditSelectedTape() {
   SelectionKind = 1;
   plat::WaitCursor wait;
   CurrentRecord = ListIndexMap[static_cast<std::size_t>(line)];
-  std::int16_t record = CurrentRecord;
-  READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+  if (!ReadCurrentTape(CurrentRecord)) return;
   if (MainFrame) MainFrame->EditTape(0);
 }

@@ -19,6 +19,7 @@
 #include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/app/tapelist.h"
 #include "reelbook/tools/printlabel.h"
 
 namespace {
@@ -104,8 +105,7 @@ void QdeckMain::EditTape(int) {
     ShowNoObjectBox();
     return;
   }
-  std::int16_t record = CurrentRecord;
-  READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+  if (!ReadCurrentTape(CurrentRecord)) return;
   if (DarIde_AddTapeDlg* dialog = MakeAddTapeWindow()) {
     dialog->LoadTape(0);
     dialog->Show(SW_RESTORE);

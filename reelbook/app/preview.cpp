@@ -191,6 +191,7 @@ PreviewWin::PreviewWin(TWindow* parent, const char* title, PreviewClient* client
     if (b.gap) controlBar_->Insert(*new TSeparatorGadget(b.gap));
   }
   SetWindowIcon("PREVWIND");
+  FollowCurrentTape(*this, Order::View);
 
   PreviewOpen = 1;
   const TRect r = PreviewRectangle();
@@ -219,6 +220,7 @@ PreviewWin::PreviewWin(TWindow* parent, const char* title, PreviewClient* client
 }
 
 PreviewWin::~PreviewWin() {
+  StopFollowingCurrentTape(*this);
   dropResponseTable();
   PreviewOpen = 0;
   if (PreviewWindow == this) PreviewWindow = nullptr;
@@ -251,6 +253,20 @@ bool PreviewWin::CanClose() {
                "settings folder can be written.",
                "Reelbook Error", MB_ICONEXCLAMATION | MB_OK);
   return true;
+}
+
+void PreviewWin::CurrentTapeChanged(Change change) {
+  switch (change) {
+    case Change::Selected:
+      LabelPreviewFollowsTape();
+      break;
+    case Change::Saved:
+      RefreshLabelPreview();
+      break;
+    case Change::Gone:
+      CloseWindow();  // the object goes with the window
+      break;
+  }
 }
 
 void PreviewWin::Refresh() {

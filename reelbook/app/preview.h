@@ -17,6 +17,7 @@
 #include "platform/gui/frame.h"
 #include "platform/gui/paintwindow.h"
 #include "rbtape/rbtape.h"
+#include "reelbook/app/tapelist.h"
 
 class TControlBar;
 class TStatusBar;
@@ -86,7 +87,7 @@ class PreviewClient : public TPaintWindow {
   int dpi_ = 96;  // the screen's, as the last paint found it
 };
 
-class PreviewWin : public TDecoratedFrame {
+class PreviewWin : public TDecoratedFrame, public TapeFollower {
  public:
   // Builds the bars and the menu, places the window from the settings and
   // sets PreviewOpen.
@@ -98,6 +99,10 @@ class PreviewWin : public TDecoratedFrame {
   // Every close: stores the zoom and the placement; the preview always
   // closes, and its object goes with the window.
   bool CanClose() override;
+
+  // It follows the current tape: draws another or a saved one, and closes
+  // when no tape is current any more.
+  void CurrentTapeChanged(Change change) override;
 
   PreviewClient* Client() const { return client_; }
   // Redraws the labels (the tape, its fonts or the zoom changed).
