@@ -117,6 +117,8 @@ void QdeckWin::SelectTape() {
   CurrentRecord = ListIndexMap[static_cast<std::size_t>(line)];
   if (!ReadCurrentTape(CurrentRecord)) return;
   TellTapeFollowers(TapeFollower::Change::Selected);
+  // A follower that saved its own tape first may have found this one gone.
+  if (SelectionKind == 0) return;
   if (StatusBar) {
     char shortDate[32] = "";
     CurrentTape.ShortDate(shortDate, DateSeparator);
