@@ -2,7 +2,7 @@
 // double-click.
 #include "reelbook/app/songwindow.h"
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/fieldtext.h"
@@ -14,8 +14,9 @@
 #include "reelbook/app/catalogreader.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
-#include "reelbook/app/progress.h"
+#include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/tapelist.h"
 #include "rbutils/rbutils.h"
 
 SongWindow::SongWindow(TWindow* parent, const char* title, void*) : TWindow(parent, title) {
@@ -42,60 +43,41 @@ void SongWindow::SetSongListFont() {
 void SongWindow::ReadSongTitles() {
   TListBox* list = SongPaneListBox;
   if (!list || BusyFlag) return;
-  cancelFlag = 0;
   list->ClearList();
   list->SetRedraw(false);
   SongTitleList.clear();
-  BusyFlag = 1;
 
-  auto progress = std::make_unique<CancelDialog>(MainWindowHandle, IDD_PROGRESS, "Reelbook",
-                                                 "Reading Song Titles...", &cancelFlag, AppInstance);
-  progress->Create();
-  progress->Show(SW_SHOW);
-
-  CatalogReader reader;
-  reader.open(CatalogPath);
   const int n = TapeListBox ? TapeListBox->GetCount() : 0;
-  TAPE tape;
-  bool stop = false;
-  // A cancel asks whether to stop; the tape being looked at is finished first.
-  auto pump = [&] {
-    if (PumpOneMessage(cancelFlag)) return;
-    if (UseBeeps) MessageBeep(0);
-    cancelFlag = 0;
-    if (MessageBox(this, "Stop Reading Song Titles?", "Reelbook - Verify", MB_YESNO | MB_ICONQUESTION) ==
-        IDYES)
-      stop = true;
-    progress->ResumeProgress();
-  };
-  for (int i = 0; i < n && !stop && i < static_cast<int>(ListIndexMap.size()); ++i) {
-    std::int32_t record = ListIndexMap[static_cast<std::size_t>(i)];
-    progress->UpdateProgress(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n));
-    if (!reader.read(record, tape, LabelPrefs)) {
-      pump();
-      continue;
-    }
-    if (FilterInForce && !CurrentFilter.MatchTape(tape)) {
-      pump();
-      continue;
-    }
-    SongTitleList.AddTape(tape, JamCodeTable, int(LabelPrefs.jamCodeCount));
-    pump();
-  }
+  {
+    ProgressRunSetup setup;
+    setup.parent = MainWindowHandle;
+    setup.message = "Reading Song Titles...";
+    setup.cancelFlag = &cancelFlag;
+    // A cancel asks whether to stop; the tape being looked at is finished first.
+    setup.question = "Stop Reading Song Titles?";
+    setup.questionOwner = this;
+    ProgressRun run(setup, static_cast<std::uint32_t>(n));
 
-  // What was collected, also after a stop, goes into the list in one go.
-  list->LoadStrings(SongTitleList.TakeSorted());
-  SongTitleList.clear();
-  BusyFlag = 0;
-  progress->CloseWindow(IDCANCEL);
-  progress.reset();
+    CatalogReader reader;
+    reader.open(CatalogPath);
+    TAPE tape;
+    for (int i = 0; i < n && i < static_cast<int>(ListIndexMap.size()); ++i) {
+      const std::int32_t record = ListIndexMap[static_cast<std::size_t>(i)];
+      if (reader.read(record, tape, LabelPrefs) && (!FilterInForce || CurrentFilter.MatchTape(tape)))
+        SongTitleList.AddTape(tape, JamCodeTable, int(LabelPrefs.jamCodeCount));
+      if (!run.Step(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n))) break;
+    }
+
+    // What was collected, also after a stop, goes into the list in one go.
+    list->LoadStrings(SongTitleList.TakeSorted());
+    SongTitleList.clear();
+  }
   list->SetRedraw(true);
   SongListFilled = 1;
   SetCatalogCaption();
-  if (CurrentRecord > 0 && CurrentRecord < RecordCount) {
-    std::int16_t record = CurrentRecord;
-    READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-  }
+  // The pass read into its own record; the current tape is read again as
+  // the file now holds it.
+  if (CurrentRecord > 0 && CurrentRecord < RecordCount) ReadCurrentTape(CurrentRecord);
 }
 
 void SongWindow::SelectSongTitle() {

@@ -26,6 +26,6 @@ class SongWindow : public TWindow {
   // (Re)makes SongListFont from ListBoxFonts entry 4 and sets it on the list.
   void SetSongListFont();
 
- private:
+  // Set by the progress dialog's Cancel while the list fills.
   std::int16_t cancelFlag = 0;
 };

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/collate.h"
@@ -17,6 +18,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/gadgets.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/msgbox.h"
+#include "platform/gui/pump.h"
 #include "platform/testsupport/msgbox_script.h"
 #include "reelbook/app/commands.h"
 #include "rbutils/rbutils.h"
@@ -210,3 +213,49 @@ TEST_F(SongWindowTest, TheSongWindowCommandShowsFillsAndHidesThePane) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cancel pressed at the fill's next pump, as a click on the progress dialog would.
+void cancelFillAtNextPump() {
+  constexpr int kTimer = 4712;
+  SongPane->SetTimer(kTimer, 1, [] {
+    SongPane->KillTimer(kTimer);
+    SongPane->cancelFlag = 1;
+  });
+  std::this_thread::sleep_for(3 * plat::kPumpInterval);
+}
+
+}  // namespace
+
+TEST_F(SongWindowTest, CancelAnsweredNoGoesOnAndYesStopsWithWhatWasReadListed) {
+  std::vector<TAPE> tapes;
+  for (int i = 0; i < 300; ++i)
+    tapes.push_back(tapeWithSongs("Band", {{("Song " + std::to_string(1000 + i)).c_str(), 0}}));
+  open(tapes);
+
+  int questions = 0;
+  auto previous = plat::setMessageBoxResponder([&](const plat::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text, "Stop Reading Song Titles?");
+    EXPECT_EQ(box.caption, "Reelbook - Verify");
+    EXPECT_EQ(BusyFlag, 1);
+    if (++questions == 1) {
+      cancelFillAtNextPump();
+      return IDNO;
+    }
+    return IDYES;
+  });
+  cancelFillAtNextPump();
+  SongPane->ReadSongTitles();
+  plat::setMessageBoxResponder(previous);
+
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(BusyFlag, 0);
+  EXPECT_EQ(SongListFilled, 1);
+  // Stopped part-way: the titles read so far are listed, in order, and no more.
+  const std::vector<std::string> lines = songLines();
+  EXPECT_GT(lines.size(), 0u);
+  EXPECT_LT(lines.size(), tapes.size());
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+  EXPECT_TRUE(SongTitleList.empty());
+}
