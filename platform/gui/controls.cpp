@@ -122,11 +122,11 @@ ListControl::~ListControl() { destroyWidget(); }  // before the model the widget
 int ListControl::GetCount() const { return model_->count(); }
 
 int ListControl::AddString(const char* text) {
-  std::string line = text ? text : "";
+  if (!text) text = "";
   // A sorted list puts it after the lines that do not sort behind it.
-  const int row = sorted_ ? model_->upperBound(line, compareCollatedNoCase) : model_->count();
+  const int row = sorted_ ? model_->upperBound(text, compareCollatedNoCase) : model_->count();
   CodeChange change(*this);
-  model_->insertLine(row, std::move(line));
+  model_->insertLine(row, text);
   return row;
 }
 
@@ -300,6 +300,7 @@ int TListBox::SetSelIndex(int index) {
     selection->clear();
     return -1;
   }
+  model().publish();
   const QModelIndex item = model().index(index);
   selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
   view->scrollTo(item);
@@ -337,6 +338,7 @@ int TListBox::GetTopIndex() const {
 int TListBox::SetTopIndex(int index) {
   QListView* view = listView(*this);
   if (!view || index < 0 || index >= GetCount()) return -1;
+  model().publish();
   view->scrollTo(model().index(index), QAbstractItemView::PositionAtTop);
   return 0;
 }
@@ -348,8 +350,15 @@ void TListBox::SetFont(const TFont& font) {
 
 void TListBox::SetRedraw(bool redraw) {
   // Qt's update flag has the same meaning and is a flag too; turning it on
-  // schedules one repaint of the view, its rows and scroll bars.
-  if (QListView* view = listView(*this)) view->setUpdatesEnabled(redraw);
+  // schedules one repaint of the view, its rows and scroll bars. The lines
+  // appended meanwhile reach the view in one insert as it comes back on, laid
+  // out before the repaint, so that the scroll bars they bring cost no second one.
+  QListView* view = listView(*this);
+  const int known = model().rowCount();
+  model().holdAppends(!redraw);
+  if (!view) return;
+  if (redraw && view->isVisible() && model().rowCount() != known) view->doItemsLayout();
+  view->setUpdatesEnabled(redraw);
 }
 
 // --- TComboBox --------------------------------------------------------------

@@ -172,10 +172,11 @@ class TListBox : public plat::ListControl {
   // by its bottom edge or its horizontal scroll bar.
   void SetFont(const TFont& font) override;
 
-  // The old WM_SETREDRAW. While off the list paints nothing (lines added
-  // meanwhile are laid out only when the event loop or a pump runs, never
-  // line by line); switching it on repaints the list once. It is a flag, not
-  // a counter: one "on" undoes any number of "off"s.
+  // The old WM_SETREDRAW. While off the list paints nothing, and the lines
+  // added at its end meanwhile are the list's at once (counts, texts, finds)
+  // but reach the view in one insert when it comes back on, never line by
+  // line; switching it on repaints the list once. It is a flag, not a
+  // counter: one "on" undoes any number of "off"s.
   void SetRedraw(bool redraw);
 
  private:

@@ -1,6 +1,8 @@
 // The line model of list and combo boxes.
 #include "platform/gui/linemodel.h"
 
+#include <algorithm>
+
 #include "platform/gui/guiinternal.h"
 
 namespace plat {
@@ -9,11 +11,11 @@ constexpr std::size_t kBlockMax = 512;  // a fuller block is split in two
 }
 
 int LineModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : count_;
+  return parent.isValid() ? 0 : published_;
 }
 
 QVariant LineModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= count_) return {};
+  if (!index.isValid() || index.row() >= published_) return {};
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -95,8 +97,8 @@ LineModel::Line*& LineModel::slot(int row) const {
   return blocks_[block][static_cast<std::size_t>(offset)];
 }
 
-int LineModel::upperBound(const std::string& text, int (*compare)(const char*, const char*)) const {
-  const auto behind = [&](const Line* line) { return compare(text.c_str(), line->text) < 0; };
+int LineModel::upperBound(const char* text, int (*compare)(const char*, const char*)) const {
+  const auto behind = [&](const Line* line) { return compare(text, line->text) < 0; };
   // The first block whose last line sorts behind the text, then the place in it.
   std::size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
@@ -120,7 +122,9 @@ int LineModel::upperBound(const std::string& text, int (*compare)(const char*, c
   return start + static_cast<int>(first);
 }
 
-void LineModel::insertLine(int row, std::string text) {
+void LineModel::insertLine(int row, std::string_view text) {
+  const bool held = holding_ && row == count_;
+  if (!held) publish();
   Line* line;
   if (unused_.empty()) {
     line = &pool_.emplace_back();  // a deque keeps its elements in place as it grows
@@ -128,18 +132,31 @@ void LineModel::insertLine(int row, std::string text) {
     line = unused_.back();
     unused_.pop_back();
   }
-  std::string* store;
-  if (unusedStores_.empty()) {
-    store = &stores_.emplace_back();
+  if (held) {
+    // A chunk is never filled past its capacity, so its texts stay in place.
+    constexpr std::size_t kChunk = 64 * 1024;
+    if (appended_.empty() || appended_.back().capacity() - appended_.back().size() < text.size() + 1)
+      appended_.emplace_back().reserve(std::max(kChunk, text.size() + 1));
+    std::string& chunk = appended_.back();
+    const std::size_t at = chunk.size();
+    chunk.append(text);
+    chunk.push_back('\0');
+    *line = Line{chunk.data() + at, static_cast<std::uint32_t>(text.size()), 0, nullptr};
   } else {
-    store = unusedStores_.back();
-    unusedStores_.pop_back();
+    std::string* store;
+    if (unusedStores_.empty()) {
+      store = &stores_.emplace_back();
+    } else {
+      store = unusedStores_.back();
+      unusedStores_.pop_back();
+    }
+    store->assign(text);
+    *line = Line{store->c_str(), static_cast<std::uint32_t>(store->size()), 0, store};
+    beginInsertRows(QModelIndex(), row, row);
   }
-  *store = std::move(text);
-  *line = Line{store->c_str(), static_cast<std::uint32_t>(store->size()), 0, store};
 
-  beginInsertRows(QModelIndex(), row, row);
-  if (blocks_.empty()) {
+  if (blocks_.empty() || (row == count_ && blocks_.back().size() >= kBlockMax)) {
+    // Appending to a full last block starts the next one rather than halving it.
     blocks_.emplace_back();
     rebuildTree();
   }
@@ -160,10 +177,14 @@ void LineModel::insertLine(int row, std::string text) {
   cachedBlock_ = b;
   cachedStart_ = row - offset;
   ++count_;
-  endInsertRows();
+  if (!held) {
+    published_ = count_;
+    endInsertRows();
+  }
 }
 
 void LineModel::removeLine(int row) {
+  publish();
   beginRemoveRows(QModelIndex(), row, row);
   std::size_t b;
   int offset;
@@ -182,6 +203,7 @@ void LineModel::removeLine(int row) {
     cachedStart_ = row - offset;
   }
   --count_;
+  published_ = count_;
   endRemoveRows();
   if (line->store) {
     std::string().swap(*line->store);
@@ -200,7 +222,9 @@ void LineModel::clearLines() {
   unusedStores_.clear();
   stores_.clear();
   std::string().swap(loaded_);
+  appended_.clear();
   count_ = 0;
+  published_ = 0;
   cachedBlock_ = 0;
   cachedStart_ = 0;
   endResetModel();
@@ -214,6 +238,7 @@ void LineModel::setLines(const std::vector<std::string_view>& texts) {
   unusedStores_.clear();
   stores_.clear();
   std::string().swap(loaded_);
+  appended_.clear();
   std::size_t total = 0;
   for (std::string_view text : texts) total += text.size() + 1;
   loaded_.reserve(total);
@@ -231,6 +256,7 @@ void LineModel::setLines(const std::vector<std::string_view>& texts) {
     at += text.size() + 1;
   }
   count_ = static_cast<int>(pool_.size());
+  published_ = count_;
   rebuildTree();
   cachedBlock_ = 0;
   cachedStart_ = 0;
@@ -243,6 +269,23 @@ void LineModel::setItemSize(QSize size) {
   emit layoutAboutToBeChanged();
   itemSize_ = size;
   emit layoutChanged();
+}
+
+}  // namespace plat
+
+namespace plat {
+
+void LineModel::holdAppends(bool hold) {
+  holding_ = hold;
+  if (!hold) publish();
+}
+
+void LineModel::publish() {
+  if (published_ == count_) return;
+  // The lines are in place already; the views see them from endInsertRows on.
+  beginInsertRows(QModelIndex(), published_, count_ - 1);
+  published_ = count_;
+  endInsertRows();
 }
 
 }  // namespace plat

@@ -3,6 +3,12 @@
 // line: every row reports the one size the control sets. Finding a row, an
 // insert and a delete take O(log n) steps plus the moves inside one block of a
 // few hundred rows, so a sorted list of a million lines fills in n log n.
+//
+// Appends can be held back from the views: while holding, a line added at the
+// end is in the model at once (count(), line(), finds) but the views learn of
+// it only when the lines are published, all of them in one insert. A list
+// filled line by line with its redraw off so costs the views one signal, not
+// one per line.
 #pragma once
 
 #include <QAbstractListModel>
@@ -35,10 +41,11 @@ class LineModel : public QAbstractListModel {
   const Line& line(int row) const { return *slot(row); }
   void setData(int row, std::uint32_t data) { slot(row)->data = data; }
 
-  // The row after the last line that does not sort behind text.
-  int upperBound(const std::string& text, int (*compare)(const char*, const char*)) const;
+  // The row after the last line that does not sort behind text (NUL-terminated).
+  int upperBound(const char* text, int (*compare)(const char*, const char*)) const;
 
-  void insertLine(int row, std::string text);
+  // Any change but an append at the end while holding publishes first.
+  void insertLine(int row, std::string_view text);
   void removeLine(int row);
   void clearLines();
   // Every line at once, in the order given, item data 0: one model reset,
@@ -48,6 +55,11 @@ class LineModel : public QAbstractListModel {
 
   // The size every row reports (an invalid size: none, the view measures).
   void setItemSize(QSize size);
+
+  // Holding appends back from the views, or not; turning it off publishes.
+  void holdAppends(bool hold);
+  // Tells the views of the lines held back, in one insert.
+  void publish();
 
  private:
   Line*& slot(int row) const;
@@ -66,9 +78,14 @@ class LineModel : public QAbstractListModel {
   std::deque<std::string> stores_;  // texts of lines inserted one by one
   std::vector<std::string*> unusedStores_;
   std::string loaded_;  // texts of the lines set at once, each followed by a NUL
+  // Texts of the lines appended while holding, in chunks that never move; a
+  // line deleted later leaves its text here until the list is cleared.
+  std::deque<std::string> appended_;
   mutable std::vector<std::vector<Line*>> blocks_;
   std::vector<int> tree_;  // 1-based; tree_[i] sums the sizes of blocks (i - lowbit(i), i]
   int count_ = 0;
+  int published_ = 0;  // the rows the views know of: the first published_ lines
+  bool holding_ = false;
   // Where the last lookup ended, so that reading the rows in order is cheap.
   // An index past the last block: nothing cached.
   mutable std::size_t cachedBlock_ = 0;

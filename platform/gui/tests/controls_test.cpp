@@ -484,6 +484,56 @@ TEST_F(ListBoxTest, RedrawOffPaintsNothingUntilOn) {
   EXPECT_EQ(list->GetTopIndex(), 32700);
 }
 
+// Redraw off: lines added at the end are the list's at once, though its view
+// learns of them only when redraw comes back on; any other change in between
+// brings the view up to date first, so the rows it shows are always the list's.
+TEST_F(ListBoxTest, LinesAddedWithRedrawOffCountAtOnceAndReachTheViewInOrder) {
+  auto* list = makeWith({"b", "d"}, LBS_NOTIFY | LBS_SORT);
+  QAbstractItemModel* model = viewOf(*list)->model();
+  auto viewMatches = [&] {
+    const std::vector<std::string> all = lines(*list);
+    if (model->rowCount() != static_cast<int>(all.size())) return false;
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (Kind<TListBox>::shown(*list, row) != QString::fromStdString(all[row])) return false;
+    return true;
+  };
+
+  list->SetRedraw(false);
+  EXPECT_EQ(list->AddString("e"), 2);
+  EXPECT_EQ(list->AddString("F"), 3);
+  EXPECT_EQ(list->GetCount(), 4);
+  EXPECT_EQ(list->FindExactString(-1, "f"), 3);
+  EXPECT_EQ(list->FindString(0, "E"), 2);
+  EXPECT_EQ(model->rowCount(), 2);  // not yet shown
+
+  EXPECT_EQ(list->AddString("c"), 1);  // inside the list: the view is told of all
+  EXPECT_TRUE(viewMatches());
+  EXPECT_EQ(list->AddString("g"), 5);
+  EXPECT_EQ(list->SetSelIndex(5), 5);
+  EXPECT_EQ(list->GetSelIndex(), 5);
+  EXPECT_EQ(list->AddString("h"), 6);
+  EXPECT_EQ(list->DeleteString(0), 6);
+  EXPECT_TRUE(viewMatches());
+  EXPECT_EQ(list->GetSelIndex(), 4);  // "g" moved up with the delete
+  EXPECT_EQ(list->AddString("i"), 6);
+  list->SetItemData(6, 42);
+
+  list->SetRedraw(true);
+  EXPECT_TRUE(viewMatches());
+  EXPECT_EQ(lines(*list), (std::vector<std::string>{"c", "d", "e", "F", "g", "h", "i"}));
+  EXPECT_EQ(list->GetItemData(6), 42u);
+  EXPECT_TRUE(notes_.empty());  // no selection change from code was notified
+
+  // A list cleared with redraw off fills again unseen, and shows all once on.
+  list->SetRedraw(false);
+  list->ClearList();
+  for (int i = 0; i < 2000; ++i) list->AddString(("line " + std::to_string(10000 + i)).c_str());
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_EQ(list->GetCount(), 2000);
+  list->SetRedraw(true);
+  EXPECT_TRUE(viewMatches());
+}
+
 // --- combo box --------------------------------------------------------------
 
 using ComboBoxTest = ControlTest<TComboBox>;
