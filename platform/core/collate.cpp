@@ -169,13 +169,11 @@ int compareCollated(const char* a, const char* b) { return compare(a, b, true); 
 // so the same length. Trailing accent weights of 0 are left out: between
 // texts of the same length that changes no order, and most titles then need
 // no accent part at all.
-void appendCollationKeyNoCase(std::string_view text, std::string& key) {
+std::size_t collationKeyNoCase(std::string_view text, char* out) {
   const auto& w = table().weight;
   const std::size_t end = std::min(text.find('\0'), text.size());
   text = text.substr(0, end);
-  const std::size_t at = key.size();
-  key.resize(at + 2 * text.size() + 1);
-  char* primary = key.data() + at;
+  char* primary = out;
   char* secondary = primary + text.size() + 1;
   char* lastAccent = secondary;  // one past the last accent weight above 0
   for (char c : text) {
@@ -185,7 +183,13 @@ void appendCollationKeyNoCase(std::string_view text, std::string& key) {
     if (weight.secondary) lastAccent = secondary;
   }
   *primary = '\0';
-  key.resize(static_cast<std::size_t>(lastAccent - key.data()));
+  return static_cast<std::size_t>(lastAccent - out);
+}
+
+void appendCollationKeyNoCase(std::string_view text, std::string& key) {
+  const std::size_t at = key.size();
+  key.resize(at + 2 * text.size() + 1);
+  key.resize(at + collationKeyNoCase(text, key.data() + at));
 }
 
 int compareCollatedNoCase(const char* a, const char* b) { return compare(a, b, false); }

@@ -13,6 +13,7 @@
 // Texts are NUL-terminated; a null pointer compares as the empty text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ int compareCollatedNoCase(const char* a, const char* b);
 // texts compare equal. So a long list is sorted with one key per text and
 // plain byte compares. The text ends at its first NUL, as in the compare.
 void appendCollationKeyNoCase(std::string_view text, std::string& key);
+// The same key written to out, which holds 2 * text.size() + 1 bytes; returns
+// its length. For callers that keep only a part of each key.
+std::size_t collationKeyNoCase(std::string_view text, char* out);
 
 // Case mapping of the Windows-1252 letters (ASCII, À to Þ, Š, Œ, Ž, Ÿ); every
 // other byte maps to itself (ß, ª, º and µ have no upper-case form here).

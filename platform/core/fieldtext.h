@@ -51,12 +51,14 @@ inline bool fieldContains(const char* field, std::size_t width, char c) {
 
 // Right-trims a text field: trailing blanks and control characters (bytes 0 to
 // 32) are cut. Bytes 0x80 to 0xFF are letters of the code page and stay. A full
-// field whose last character stays is left without a terminator.
-inline void rightTrimField(char* field, std::size_t width) {
+// field whose last character stays is left without a terminator. Returns the
+// length left.
+inline std::size_t rightTrimField(char* field, std::size_t width) {
   std::size_t n = fieldLength(field, width);
   std::size_t end = n;
   while (end > 0 && static_cast<unsigned char>(field[end - 1]) <= 32) --end;
   if (end < n) field[end] = '\0';
+  return end;
 }
 
 }  // namespace plat

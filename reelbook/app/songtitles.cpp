@@ -3,6 +3,7 @@
 #include "reelbook/app/songtitles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -12,37 +13,50 @@
 
 namespace {
 
-// Whether songs of this jam code stay out of the song lists.
-bool excludedFromSearch(plat::BlockHandle table, int code, int codeCount) {
+// Whether songs of this jam code stay out of the song lists; table is the
+// locked jam-code table of size bytes (null: none).
+bool excludedFromSearch(const std::uint8_t* table, std::size_t size, int code, int codeCount) {
   if (code < 0 || code > codeCount) code = 0;
   if (!table) return false;
   const std::size_t offset = static_cast<std::size_t>(code) * sizeof(JAMCODE);
-  if (offset + sizeof(JAMCODE) > plat::blockSize(table)) return false;
-  const std::uint8_t* bytes = plat::lockBlock(table);
+  if (offset + sizeof(JAMCODE) > size) return false;
   std::int16_t exclude = 0;
-  std::memcpy(&exclude, bytes + offset + offsetof(JAMCODE, excludeFromSearch), sizeof exclude);
-  plat::unlockBlock(table);
+  std::memcpy(&exclude, table + offset + offsetof(JAMCODE, excludeFromSearch), sizeof exclude);
   return exclude != 0;
 }
 
-// FNV-1a: titles are short, and the catalog's own texts give no reason for a
-// stronger hash.
+// Eight bytes at a time: a title is at most 32 bytes, and the hash only
+// spreads the titles over the table of recent ones.
 std::uint32_t hashOf(std::string_view text) {
-  std::uint32_t h = 2166136261u;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = text.size() * kMix;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * kMix;
+    h ^= h >> 29;
+  }
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, text.data() + i, text.size() - i);
+  h = (h ^ rest) * kMix;
+  return static_cast<std::uint32_t>(h >> 32);
 }
 
 }  // namespace
 
 void SongTitles::AddTape(TAPE& tape, plat::BlockHandle jamCodes, int jamCodeCount) {
+  // The table is locked once for the tape, not once for each title.
+  const std::size_t tableSize = jamCodes ? plat::blockSize(jamCodes) : 0;
+  const std::uint8_t* table = tableSize > 0 ? plat::lockBlock(jamCodes) : nullptr;
   for (TAPESONG& song : tape.songs) {
-    SHORTNAME(song.title, sizeof song.title);
-    const std::size_t length = plat::fieldLength(song.title, sizeof song.title);
+    // SHORTNAME's trim, which also gives the length.
+    const std::size_t length = plat::rightTrimField(song.title, sizeof song.title);
     if (length == 0) continue;
-    if (excludedFromSearch(jamCodes, int(song.jamCode), jamCodeCount)) continue;
+    if (excludedFromSearch(table, tableSize, int(song.jamCode), jamCodeCount)) continue;
     Add(std::string_view(song.title, length));
   }
+  if (table) plat::unlockBlock(jamCodes);
 }
 
 std::string_view SongTitles::entry(std::uint32_t index) const {
@@ -63,11 +77,11 @@ void SongTitles::Add(std::string_view title) {
 
 namespace {
 
-// Eight key bytes from at on, as a big-endian number; bytes past the end are 0.
-std::uint64_t keyWord(const std::string& keys, std::size_t at, std::size_t end) {
-  std::uint64_t word = 0;
-  for (std::size_t k = 0; k < 8; ++k)
-    word = (word << 8) | (at + k < end ? static_cast<unsigned char>(keys[at + k]) : 0u);
+// Eight key bytes as a big-endian number, so that numbers compare as the bytes do.
+std::uint64_t keyWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   return word;
 }
 
@@ -76,40 +90,40 @@ std::uint64_t keyWord(const std::string& keys, std::size_t at, std::size_t end) 
 std::vector<std::string_view> SongTitles::TakeSorted() {
   std::vector<Recent>().swap(recent_);
 
-  // One key per title, all in one string. The first sixteen key bytes, as
-  // two big-endian numbers, settle most compares without touching the keys.
-  // A key padded with zeros equals another only when the two are the same
-  // (a key ends in a byte above 0 or in its one 0 after the letters), so
-  // where the heads tie the rest of the keys decides.
+  // The first 24 bytes of a title's collation key, as three big-endian
+  // numbers, settle nearly every compare; no key is kept. A key padded with
+  // zeros equals another only when the two are the same (a key ends in a
+  // byte above 0 or in its one 0 after the letters), so only where the heads
+  // tie and a key is longer than its head are both keys made again and
+  // compared whole.
   struct Item {
-    std::uint64_t head[2];
-    std::uint32_t key;      // offset in keys
-    std::uint32_t text;     // offset in text_: the order met, which decides between equals
-    std::uint8_t keyLength;
+    std::uint64_t head[3];
+    std::uint32_t text;  // offset in text_: the order met, which decides between equals
     std::uint8_t textLength;
-    bool runStart;  // the first of the titles whose keys are equal
+    std::uint8_t keyLength;
   };
-  static_assert(sizeof(TAPESONG::title) * 2 + 1 <= 255, "a key's length fits its byte");
-  std::string keys;
-  keys.reserve(2 * text_.size() + entries_.size());  // a title of n bytes has a key of at most 2n + 1
+  constexpr std::size_t kHead = sizeof(Item::head);
+  constexpr std::size_t kKeyMax = 2 * sizeof(TAPESONG::title) + 1;
+  static_assert(kKeyMax <= 255, "a key's length fits its byte");
+  const std::string_view allText(text_);
   std::vector<Item> items;
   items.reserve(entries_.size());
   for (const Entry& e : entries_) {
-    const std::size_t at = keys.size();
-    plat::appendCollationKeyNoCase(std::string_view(text_).substr(e.offset, e.length), keys);
-    const std::size_t end = keys.size();
-    items.push_back({{keyWord(keys, at, end), keyWord(keys, at + 8, end)}, static_cast<std::uint32_t>(at),
-                     e.offset, static_cast<std::uint8_t>(end - at), static_cast<std::uint8_t>(e.length), false});
+    char key[kKeyMax + kHead];
+    const std::size_t n = plat::collationKeyNoCase(allText.substr(e.offset, e.length), key);
+    std::memset(key + n, 0, kHead);
+    items.push_back({{keyWord(key), keyWord(key + 8), keyWord(key + 16)}, e.offset,
+                     static_cast<std::uint8_t>(e.length), static_cast<std::uint8_t>(n)});
   }
   std::vector<Entry>().swap(entries_);
-  const std::string_view allKeys(keys);
-  const auto compareKeys = [allKeys](const Item& a, const Item& b) {
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
-    const std::size_t sa = std::min<std::size_t>(a.keyLength, 16);
-    const std::size_t sb = std::min<std::size_t>(b.keyLength, 16);
-    if (a.keyLength == sa && b.keyLength == sb) return 0;
-    return allKeys.substr(a.key + sa, a.keyLength - sa).compare(allKeys.substr(b.key + sb, b.keyLength - sb));
+  const auto compareKeys = [allText](const Item& a, const Item& b) {
+    for (std::size_t k = 0; k < 3; ++k)
+      if (a.head[k] != b.head[k]) return a.head[k] < b.head[k] ? -1 : 1;
+    if (a.keyLength <= kHead && b.keyLength <= kHead) return 0;
+    char keyA[kKeyMax], keyB[kKeyMax];
+    const std::size_t na = plat::collationKeyNoCase(allText.substr(a.text, a.textLength), keyA);
+    const std::size_t nb = plat::collationKeyNoCase(allText.substr(b.text, b.textLength), keyB);
+    return std::string_view(keyA, na).compare(std::string_view(keyB, nb));
   };
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     const int c = compareKeys(a, b);
@@ -117,18 +131,14 @@ std::vector<std::string_view> SongTitles::TakeSorted() {
   });
 
   // Titles that are the same bytes have the same key, so a repeat sits in
-  // the run of its equals, behind the first time it was met. The runs are
-  // marked first, so that the keys are gone before the lines are made.
-  for (std::size_t i = 0; i < items.size(); ++i)
-    items[i].runStart = i == 0 || compareKeys(items[i - 1], items[i]) != 0;
-  std::string().swap(keys);
+  // the run of its equals, behind the first time it was met.
   std::vector<std::string_view> sorted;
   sorted.reserve(items.size());
-  const std::string_view allText(text_);
   std::size_t kept = 0;  // the first line of the current run
-  for (const Item& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
     const std::string_view title = allText.substr(item.text, item.textLength);
-    if (item.runStart) kept = sorted.size();
+    if (i == 0 || compareKeys(items[i - 1], item) != 0) kept = sorted.size();
     bool repeat = false;
     for (std::size_t k = kept; k < sorted.size() && !repeat; ++k) repeat = sorted[k] == title;
     if (!repeat) sorted.push_back(title);

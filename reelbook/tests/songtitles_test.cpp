@@ -47,4 +47,25 @@ TEST(SongTitles, ManyTitlesMetAgainComeOnceInTheListsOrder) {
   EXPECT_TRUE(collected.empty());
 }
 
+// Full-length titles that differ only near their end, in case or in accents
+// come in the list's order too: the sort cannot settle them on the first
+// letters alone.
+TEST(SongTitles, LongTitlesThatDifferLateComeInTheListsOrder) {
+  std::mt19937 random(5);
+  const std::string stem = "Dark Star Jam Into The Other One";  // 32 bytes
+  const char* const ends[] = {"e", "E", "\xE9", "\xC9", "f", "d", " ", "", "1", "ee"};
+  std::vector<std::string> titles;
+  for (int i = 0; i < 4000; ++i) {
+    const std::size_t cut = 20 + random() % 12;
+    std::string title = stem.substr(0, cut) + ends[random() % 10];
+    if (random() % 3 == 0) title[cut / 2] = '\xE0';  // an accent inside
+    if (random() % 4 == 0) title[random() % cut] ^= 0x20;  // a change of case
+    titles.push_back(title.substr(0, 32));
+  }
+  SongTitles collected;
+  for (const std::string& t : titles) collected.Add(t);
+  const std::vector<std::string_view> sorted = collected.TakeSorted();
+  EXPECT_EQ(std::vector<std::string>(sorted.begin(), sorted.end()), sortedFirstMet(titles));
+}
+
 }  // namespace
