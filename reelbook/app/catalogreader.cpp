@@ -23,26 +23,32 @@ bool CatalogReader::open(const std::string& path) {
   return true;
 }
 
-std::int16_t CatalogReader::read(std::int32_t n, TAPE& tape, LABELPREFS& prefs) {
-  std::int16_t result = 0;
-  if (file_.isOpen() && n >= 0 && n < records_) {
-    if (n < bufferFirst_ || n >= bufferFirst_ + bufferCount_) {
-      const std::int32_t count = std::min(kChunkRecords, records_ - n);
-      buffer_.resize(static_cast<std::size_t>(kChunkRecords) * TAPE_RECORD_SIZE);
-      bufferFirst_ = n;
-      bufferCount_ = 0;
-      if (file_.seek(static_cast<std::int64_t>(n) * TAPE_RECORD_SIZE)) {
-        const std::int64_t got =
-            file_.read(buffer_.data(), static_cast<std::size_t>(count) * TAPE_RECORD_SIZE);
-        bufferCount_ = got > 0 ? static_cast<std::int32_t>(got / TAPE_RECORD_SIZE) : 0;
-      }
-    }
-    if (n < bufferFirst_ + bufferCount_) {
-      const std::size_t at = static_cast<std::size_t>(n - bufferFirst_) * TAPE_RECORD_SIZE;
-      std::memcpy(static_cast<void*>(&tape), buffer_.data() + at, TAPE_RECORD_SIZE);
-      result = 1;
+TAPE* CatalogReader::fetch(std::int32_t n, LABELPREFS& prefs) {
+  if (!file_.isOpen() || n < 0 || n >= records_) return nullptr;
+  if (n < bufferFirst_ || n >= bufferFirst_ + bufferCount_) {
+    const std::int32_t count = std::min(kChunkRecords, records_ - n);
+    buffer_.resize(static_cast<std::size_t>(kChunkRecords));
+    bufferFirst_ = n;
+    bufferCount_ = 0;
+    if (file_.seek(static_cast<std::int64_t>(n) * TAPE_RECORD_SIZE)) {
+      const std::int64_t got =
+          file_.read(buffer_.data(), static_cast<std::size_t>(count) * TAPE_RECORD_SIZE);
+      bufferCount_ = got > 0 ? static_cast<std::int32_t>(got / TAPE_RECORD_SIZE) : 0;
     }
   }
-  if (n > 0) prefs.songFormat = static_cast<std::int16_t>(tape.GetSongFormat(prefs));
-  return result;
+  if (n >= bufferFirst_ + bufferCount_) return nullptr;
+  TAPE* tape = &buffer_[static_cast<std::size_t>(n - bufferFirst_)];
+  if (n > 0) prefs.songFormat = static_cast<std::int16_t>(tape->GetSongFormat(prefs));
+  return tape;
+}
+
+std::int16_t CatalogReader::read(std::int32_t n, TAPE& tape, LABELPREFS& prefs) {
+  // A copy: the caller may change its record without touching the buffer.
+  const TAPE* held = fetch(n, prefs);
+  if (held) {
+    std::memcpy(static_cast<void*>(&tape), held, TAPE_RECORD_SIZE);
+  } else if (n > 0) {
+    prefs.songFormat = static_cast<std::int16_t>(tape.GetSongFormat(prefs));
+  }
+  return held ? 1 : 0;
 }

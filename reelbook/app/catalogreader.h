@@ -23,13 +23,18 @@ class CatalogReader {
   // lies outside the file or the read comes short, and then the tape stays
   // as it was. For n above 0 the preferences' songFormat follows the tape.
   std::int16_t read(std::int32_t n, TAPE& tape, LABELPREFS& prefs);
+  // Record n where the reader holds it, for a pass that needs no copy: null
+  // when read() would give 0 (and prefs are then left alone). The caller may
+  // change it, and a later read of the same record without a new fetch from
+  // the file gives it changed; it lasts until the next call.
+  TAPE* fetch(std::int32_t n, LABELPREFS& prefs);
 
  private:
   plat::File file_;
   std::int32_t records_ = 0;
   // Records read ahead: bufferCount_ of them from record bufferFirst_. A
   // pass reads while nothing writes (BusyFlag), so they cannot go stale.
-  std::vector<unsigned char> buffer_;
+  std::vector<TAPE> buffer_;
   std::int32_t bufferFirst_ = 0;
   std::int32_t bufferCount_ = 0;
 };

@@ -26,24 +26,28 @@ bool OpenPass::Open(const std::string& path) {
 }
 
 bool OpenPass::ListRecord(std::int32_t n) {
-  if (n < 1 || !reader_.read(n, tape_, setup_.prefs)) return false;
+  // The record is worked on where the reader holds it: the pass reads each
+  // one once, and a copy of every record would cost as much as the reads.
+  TAPE* record = n < 1 ? nullptr : reader_.fetch(n, setup_.prefs);
+  if (!record) return false;
+  TAPE& tape = *record;
   ++result_.recordsRead;
-  if (tape_.deleted != 0) result_.deletedList.push_back(static_cast<std::int16_t>(n));
+  if (tape.deleted != 0) result_.deletedList.push_back(static_cast<std::int16_t>(n));
 
   // A marked record never passes, whatever the filter.
-  const bool listed = setup_.filter ? setup_.filter->MatchTape(tape_) != 0 : tape_.deleted == 0;
+  const bool listed = setup_.filter ? setup_.filter->MatchTape(tape) != 0 : tape.deleted == 0;
   if (!listed) return true;
 
-  SHORTNAME(tape_.artist, sizeof tape_.artist);
-  SHORTNAME(tape_.location, sizeof tape_.location);
-  addDistinct(result_.artists, tape_.artist, sizeof tape_.artist);
-  addDistinct(result_.locations, tape_.location, sizeof tape_.location);
+  SHORTNAME(tape.artist, sizeof tape.artist);
+  SHORTNAME(tape.location, sizeof tape.location);
+  addDistinct(result_.artists, tape.artist, sizeof tape.artist);
+  addDistinct(result_.locations, tape.location, sizeof tape.location);
 
-  if (setup_.songTitles) setup_.songTitles->AddTape(tape_, setup_.jamCodes, setup_.jamCodeCount);
+  if (setup_.songTitles) setup_.songTitles->AddTape(tape, setup_.jamCodes, setup_.jamCodeCount);
 
   // The line pads artist and location in the record: the lists above took
   // them trimmed.
-  const int width = WRITELISTENTRY(setup_.columnCount, LISTENTRY_ADD, setup_.columns, tape_, 0,
+  const int width = WRITELISTENTRY(setup_.columnCount, LISTENTRY_ADD, setup_.columns, tape, 0,
                                    *setup_.list, setup_.qualityTable, setup_.qualityScale,
                                    *setup_.font, setup_.dateSeparator);
   result_.widestLine = std::max(result_.widestLine, width);

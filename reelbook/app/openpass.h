@@ -78,6 +78,5 @@ class OpenPass {
  private:
   OpenPassSetup setup_;
   CatalogReader reader_;
-  OpenPassResult result_;
-  TAPE tape_;  // the record being read; the shared CurrentTape is not touched
+  OpenPassResult result_;  // the records are read into the reader's buffer, not CurrentTape
 };
