@@ -272,7 +272,10 @@ double openPass(const std::string& path, bool songs) {
   if (!pass.Open(path)) return -1;
   pass.ListAll();
   // The open loads the song list from the titles in one go.
-  if (songs) songList->LoadStrings(titles.TakeSorted());
+  if (songs) {
+    const std::vector<std::string_view> sorted = titles.TakeSorted();
+    songList->LoadStrings(titles.TakeText(), sorted);
+  }
   titles.clear();
   list->SetHorizontalExtent(pass.Result().widestLine);
   list->SetRedraw(true);

@@ -312,6 +312,11 @@ void TListBox::LoadStrings(const std::vector<std::string_view>& lines) {
   model().setLines(lines);
 }
 
+void TListBox::LoadStrings(std::vector<char> text, const std::vector<std::string_view>& lines) {
+  CodeChange change(*this);
+  model().setLines(std::move(text), lines);
+}
+
 void TListBox::dropSelection() {
   if (QListView* view = listView(*this)) view->selectionModel()->clear();
 }

@@ -155,6 +155,9 @@ class TListBox : public plat::ListControl {
   // done per line but copying its text. The selection goes without a
   // notification; item data are 0.
   void LoadStrings(const std::vector<std::string_view>& lines);
+  // The same with the texts handed over: each line lies in text and is
+  // followed there by a NUL; the list keeps text rather than a copy.
+  void LoadStrings(std::vector<char> text, const std::vector<std::string_view>& lines);
 
   // The width in pixels the lines can be scrolled across (0: the box's width).
   void SetHorizontalExtent(int extent);

@@ -221,7 +221,8 @@ void LineModel::clearLines() {
   pool_.clear();
   unusedStores_.clear();
   stores_.clear();
-  std::string().swap(loaded_);
+  std::vector<char>().swap(loaded_);
+  std::vector<Line>().swap(loadedLines_);
   appended_.clear();
   count_ = 0;
   published_ = 0;
@@ -231,36 +232,53 @@ void LineModel::clearLines() {
 }
 
 void LineModel::setLines(const std::vector<std::string_view>& texts) {
+  std::size_t total = 0;
+  for (std::string_view text : texts) total += text.size() + 1;
+  std::vector<char> block;
+  block.reserve(total);
+  std::vector<std::string_view> placed;
+  placed.reserve(texts.size());
+  for (std::string_view text : texts) {
+    block.insert(block.end(), text.begin(), text.end());
+    block.push_back('\0');
+  }
+  const char* at = block.data();
+  for (std::string_view text : texts) {
+    placed.emplace_back(at, text.size());
+    at += text.size() + 1;
+  }
+  setLines(std::move(block), placed);  // a vector keeps its buffer as it moves
+}
+
+void LineModel::setLines(std::vector<char> block, const std::vector<std::string_view>& texts) {
   beginResetModel();
   blocks_.clear();
   unused_.clear();
   pool_.clear();
   unusedStores_.clear();
   stores_.clear();
-  std::string().swap(loaded_);
   appended_.clear();
-  std::size_t total = 0;
-  for (std::string_view text : texts) total += text.size() + 1;
-  loaded_.reserve(total);
-  for (std::string_view text : texts) {
-    loaded_.append(text);
-    loaded_.push_back('\0');
-  }
+  loaded_ = std::move(block);
+  placeLoaded(texts);
+  endResetModel();
+}
+
+void LineModel::placeLoaded(const std::vector<std::string_view>& texts) {
+  std::vector<Line>().swap(loadedLines_);
+  loadedLines_.reserve(texts.size());  // never grows after: the rows point into it
   // Half-full blocks, so that lines inserted later split none at once.
   constexpr std::size_t kFill = kBlockMax / 2;
   blocks_.reserve((texts.size() + kFill - 1) / kFill);
-  const char* at = loaded_.data();
   for (std::string_view text : texts) {
     if (blocks_.empty() || blocks_.back().size() == kFill) blocks_.emplace_back().reserve(kFill);
-    blocks_.back().push_back(&pool_.emplace_back(Line{at, static_cast<std::uint32_t>(text.size()), 0, nullptr}));
-    at += text.size() + 1;
+    blocks_.back().push_back(
+        &loadedLines_.emplace_back(Line{text.data(), static_cast<std::uint32_t>(text.size()), 0, nullptr}));
   }
-  count_ = static_cast<int>(pool_.size());
+  count_ = static_cast<int>(loadedLines_.size());
   published_ = count_;
   rebuildTree();
   cachedBlock_ = 0;
   cachedStart_ = 0;
-  endResetModel();
 }
 
 void LineModel::setItemSize(QSize size) {

@@ -52,6 +52,9 @@ class LineModel : public QAbstractListModel {
   // no per-row signals, and the texts copied into one block, not one
   // allocation per line.
   void setLines(const std::vector<std::string_view>& texts);
+  // The same with the texts handed over: each line lies in block and is
+  // followed there by a NUL. The model keeps the block, no copy.
+  void setLines(std::vector<char> block, const std::vector<std::string_view>& texts);
 
   // The size every row reports (an invalid size: none, the view measures).
   void setItemSize(QSize size);
@@ -67,6 +70,8 @@ class LineModel : public QAbstractListModel {
   // The Fenwick tree over the block sizes: rebuilt when blocks come or go,
   // updated in place when a block grows or shrinks by one.
   void rebuildTree();
+  // Rows for the loaded lines, which lie in loaded_; inside a model reset.
+  void placeLoaded(const std::vector<std::string_view>& texts);
   void addToTree(std::size_t block, int delta);
   int blockStart(std::size_t block) const;  // rows in the blocks before it
 
@@ -77,7 +82,8 @@ class LineModel : public QAbstractListModel {
   std::vector<Line*> unused_;  // lines of deleted rows, for reuse
   std::deque<std::string> stores_;  // texts of lines inserted one by one
   std::vector<std::string*> unusedStores_;
-  std::string loaded_;  // texts of the lines set at once, each followed by a NUL
+  std::vector<char> loaded_;  // texts of the lines set at once, each followed by a NUL
+  std::vector<Line> loadedLines_;  // their lines, made in one go
   // Texts of the lines appended while holding, in chunks that never move; a
   // line deleted later leaves its text here until the list is cleared.
   std::deque<std::string> appended_;

@@ -235,7 +235,8 @@ void QdeckMain::OpenCatalogFile() {
 
     if (songList) {
       // The titles of the tapes listed, also after a cancel, in one go.
-      songList->LoadStrings(SongTitleList.TakeSorted());
+      const std::vector<std::string_view> titles = SongTitleList.TakeSorted();
+      songList->LoadStrings(SongTitleList.TakeText(), titles);
       SongTitleList.clear();
       songList->SetRedraw(true);
       SongListFilled = 1;

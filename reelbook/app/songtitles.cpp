@@ -61,7 +61,7 @@ void SongTitles::AddTape(TAPE& tape, plat::BlockHandle jamCodes, int jamCodeCoun
 
 std::string_view SongTitles::entry(std::uint32_t index) const {
   const Entry& e = entries_[index];
-  return std::string_view(text_).substr(e.offset, e.length);
+  return std::string_view(text_.data() + e.offset, e.length);
 }
 
 void SongTitles::Add(std::string_view title) {
@@ -71,7 +71,8 @@ void SongTitles::Add(std::string_view title) {
   Recent& place = recent_[hash & (kRecent - 1)];
   if (place.entry && place.hash == hash && entry(place.entry - 1) == title) return;
   entries_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(title.size())});
-  text_.append(title);
+  text_.insert(text_.end(), title.begin(), title.end());
+  text_.push_back('\0');
   place = {hash, static_cast<std::uint32_t>(entries_.size())};
 }
 
@@ -105,7 +106,7 @@ std::vector<std::string_view> SongTitles::TakeSorted() {
   constexpr std::size_t kHead = sizeof(Item::head);
   constexpr std::size_t kKeyMax = 2 * sizeof(TAPESONG::title) + 1;
   static_assert(kKeyMax <= 255, "a key's length fits its byte");
-  const std::string_view allText(text_);
+  const std::string_view allText(text_.data(), text_.size());
   std::vector<Item> items;
   items.reserve(entries_.size());
   for (const Entry& e : entries_) {
@@ -146,8 +147,14 @@ std::vector<std::string_view> SongTitles::TakeSorted() {
   return sorted;
 }
 
+std::vector<char> SongTitles::TakeText() {
+  std::vector<char> text = std::move(text_);
+  clear();
+  return text;
+}
+
 void SongTitles::clear() {
-  std::string().swap(text_);
+  std::vector<char>().swap(text_);
   std::vector<Entry>().swap(entries_);
   std::vector<Recent>().swap(recent_);
 }

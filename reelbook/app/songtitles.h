@@ -39,15 +39,18 @@ class SongTitles {
   bool empty() const { return entries_.empty() && text_.empty(); }
 
   // Takes the titles collected so far, distinct and in the list's order.
-  // Their texts stay in the collection until clear().
+  // Their texts stay in the collection until clear() or TakeText().
   std::vector<std::string_view> TakeSorted();
+  // Hands over the block the titles of TakeSorted lie in, each followed by a
+  // NUL (TListBox::LoadStrings keeps it); the collection is then empty.
+  std::vector<char> TakeText();
   void clear();
 
  private:
   std::string_view entry(std::uint32_t index) const;
 
   struct Entry {
-    std::uint32_t offset;  // in text_
+    std::uint32_t offset;  // in text_, where a NUL follows the title
     std::uint32_t length;
   };
   // The recent titles by hash: a title's hash and its entry index + 1 (0:
@@ -59,7 +62,7 @@ class SongTitles {
   };
   static constexpr std::size_t kRecent = 1u << 15;
 
-  std::string text_;            // the titles run together, in the order met
+  std::vector<char> text_;      // the titles in the order met, each followed by a NUL
   std::vector<Entry> entries_;  // in the order met, a few repeats among them
   std::vector<Recent> recent_;  // kRecent places once the first title comes
 };

@@ -69,7 +69,8 @@ void SongWindow::ReadSongTitles() {
     }
 
     // What was collected, also after a stop, goes into the list in one go.
-    list->LoadStrings(SongTitleList.TakeSorted());
+    const std::vector<std::string_view> titles = SongTitleList.TakeSorted();
+    list->LoadStrings(SongTitleList.TakeText(), titles);
     SongTitleList.clear();
   }
   list->SetRedraw(true);

@@ -420,6 +420,15 @@ TEST_F(ListBoxTest, LoadedLinesStayAddressableAcrossBlockEdges) {
   EXPECT_EQ(lines(*list), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(list->GetSelIndex(), -1);
   EXPECT_EQ(list->AddString("a"), 0);
+  // Texts handed over in their block are kept there, and the lines behave alike.
+  std::vector<char> block = {'q', '\0', 'p', '\0', 'r', 's', '\0'};
+  const char* held = block.data();
+  list->LoadStrings(std::move(block), {{held + 2, 1}, {held, 1}, {held + 4, 2}});
+  EXPECT_EQ(list->AddString("pz"), 1);
+  EXPECT_EQ(list->DeleteString(0), 3);
+  EXPECT_EQ(list->AddString("RS"), 3);  // after its equal
+  EXPECT_EQ(lines(*list), (std::vector<std::string>{"pz", "q", "rs", "RS"}));
+  EXPECT_EQ(list->FindExactString(-1, "Q"), 1);
   list->LoadStrings({});
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(list->AddString("z"), 0);
