@@ -26,20 +26,39 @@ bool excludedFromSearch(const std::uint8_t* table, std::size_t size, int code, i
 }
 
 // Eight bytes at a time: a title is at most 32 bytes, and the hash only
-// spreads the titles over the table of recent ones.
+// spreads the titles over the table of recent ones. The last bytes are read
+// as words that may overlap the ones before, never past the title's end.
 std::uint32_t hashOf(std::string_view text) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = text.size() * kMix;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * kMix;
-    h ^= h >> 29;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const auto word = [](const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  const auto half = [](const char* at) {
+    std::uint32_t w;
+    std::memcpy(&w, at, 4);
+    return static_cast<std::uint64_t>(w);
+  };
+  std::uint64_t h = (n + 1) * kMix;
+  std::uint64_t last;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      h = (h ^ word(p + i)) * kMix;
+      h ^= h >> 29;
+    }
+    last = word(p + n - 8);
+  } else if (n >= 4) {
+    last = half(p) | half(p + n - 4) << 32;
+  } else {
+    last = n == 0 ? 0
+                  : static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
+                        static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                        static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  std::uint64_t rest = 0;
-  std::memcpy(&rest, text.data() + i, text.size() - i);
-  h = (h ^ rest) * kMix;
+  h = (h ^ last) * kMix;
   return static_cast<std::uint32_t>(h >> 32);
 }
 
