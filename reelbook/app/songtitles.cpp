@@ -145,10 +145,32 @@ std::vector<std::string_view> SongTitles::TakeSorted() {
     const std::size_t nb = plat::collationKeyNoCase(allText.substr(b.text, b.textLength), keyB);
     return std::string_view(keyA, na).compare(std::string_view(keyB, nb));
   };
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+  const auto before = [&](const Item& a, const Item& b) {
     const int c = compareKeys(a, b);
     return c != 0 ? c < 0 : a.text < b.text;
-  });
+  };
+  // First grouped in place by the first two key bytes (a radix pass), then
+  // each group sorted: the compares work within titles that start alike.
+  constexpr std::size_t kGroups = 1u << 16;
+  const auto groupOf = [](const Item& item) { return static_cast<std::size_t>(item.head[0] >> 48); };
+  std::vector<std::uint32_t> groupStart(kGroups + 1, 0);
+  for (const Item& item : items) ++groupStart[groupOf(item) + 1];
+  for (std::size_t g = 0; g < kGroups; ++g) groupStart[g + 1] += groupStart[g];
+  std::vector<std::uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    while (fill[g] < groupStart[g + 1]) {
+      Item& item = items[fill[g]];
+      const std::size_t home = groupOf(item);
+      if (home == g)
+        ++fill[g];
+      else
+        std::swap(item, items[fill[home]++]);
+    }
+  }
+  std::vector<std::uint32_t>().swap(fill);
+  for (std::size_t g = 0; g < kGroups; ++g)
+    if (groupStart[g + 1] - groupStart[g] > 1)
+      std::sort(items.begin() + groupStart[g], items.begin() + groupStart[g + 1], before);
 
   // Titles that are the same bytes have the same key, so a repeat sits in
   // the run of its equals, behind the first time it was met.
