@@ -25,8 +25,8 @@ class CatalogReader {
   std::int16_t read(std::int32_t n, TAPE& tape, LABELPREFS& prefs);
   // Record n where the reader holds it, for a pass that needs no copy: null
   // when read() would give 0 (and prefs are then left alone). The caller may
-  // change it, and a later read of the same record without a new fetch from
-  // the file gives it changed; it lasts until the next call.
+  // change it: until the reader fetches that part of the file again, a later
+  // read of the record gives it changed. It lasts until the next call.
   TAPE* fetch(std::int32_t n, LABELPREFS& prefs);
 
  private:
