@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
       runs = std::max(kMinRuns, std::atoi(argv[++i]));
+    } else if (std::string(argv[i]) == "--keep") {
+      // The open benchmark's option; no catalogs are made here.
     } else {
       std::fprintf(stderr, "usage: label_bench [--runs N]\n");
       return 2;
