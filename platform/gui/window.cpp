@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -295,6 +296,10 @@ int GetSystemMetrics(int index) {
       return screen->geometry().width();
     case SM_CYSCREEN:
       return screen->geometry().height();
+    case SM_CYCAPTION:
+      return qobject_cast<QApplication*>(QCoreApplication::instance())
+                 ? QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight)
+                 : 0;
     case SM_CYICONSPACING:
       return static_cast<int>(75 * screen->logicalDotsPerInchY() / 96.0 + 0.5);
     case SM_XVIRTUALSCREEN:

@@ -80,6 +80,8 @@ inline constexpr unsigned SC_RESTORE = 0xF120;
 // inch, scaled to the screen's resolution).
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+// The height of a window's title bar.
+inline constexpr int SM_CYCAPTION = 4;
 inline constexpr int SM_CYICONSPACING = 39;
 // The rectangle around every screen of the desktop (its left, top, width, height).
 inline constexpr int SM_XVIRTUALSCREEN = 76;

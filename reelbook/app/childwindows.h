@@ -16,8 +16,9 @@ struct ChildWindowSlot {
   void (*close)();           // how Close child windows ends it
 };
 
-// The slots, in the order the frame walks them: the label preview, then the
-// add/edit tape dialog.
+// The slots, in the order the frame walks them: the label preview, the
+// add/edit tape dialog, the multi-song search dialog, then the search result
+// windows from the newest to the oldest.
 const std::vector<ChildWindowSlot>& ChildWindowSlots();
 
 // The windows of the slots whose open flag is 1, in that order.

@@ -20,7 +20,9 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/app/tapelist.h"
+#include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
+#include "reelbook/tools/searchwindow.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void QdeckMain::DataSearch() {
 
 void QdeckMain::MultiSongSearch() {
   if (!CatalogReady()) return;
-  // The multi-song search dialog opens here once it exists.
+  OpenMultiSearchDialog(this);
 }
 
 void QdeckMain::ShowAbout() {
@@ -175,7 +177,10 @@ void QdeckMain::ToggleSongWindow() {
 }
 
 void QdeckMain::RefreshSongWindow() {
-  if (SongListFilled && SongPane) SongPane->ReadSongTitles();
+  if (!SongListFilled || !SongPane) return;
+  SongPane->ReadSongTitles();
+  // The dialog's song list was taken from the old titles.
+  CloseMultiSearchDialog();
 }
 
 void QdeckMain::CloseChildWindows() {

@@ -17,6 +17,7 @@
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/tapelist.h"
+#include "reelbook/tools/searchwindow.h"
 #include "rbutils/rbutils.h"
 
 SongWindow::SongWindow(TWindow* parent, const char* title, void*) : TWindow(parent, title) {
@@ -86,7 +87,7 @@ void SongWindow::SelectSongTitle() {
   if (BusyFlag || !list || list->GetCount() == 0) return;
   SelectionKind = 2;
   if (TapeListBox) TapeListBox->SetSelIndex(-1);
-  // Search result windows clear their selection here once they exist.
+  SelectTapeInAllResults(-1);
   const int index = list->GetSelIndex();
   if (index < 0 || !StatusBar) return;
   char title[40] = "";
@@ -108,5 +109,5 @@ void SongWindow::FindSongOccurrences() {
   if (index < 0) return;
   AddingNewTape = 0;
   list->GetString(SearchTitle, index, sizeof SearchTitle);
-  // The song search result window opens here once it exists.
+  OpenSongSearch();
 }

@@ -10,6 +10,7 @@
 #include "reelbook/resources/icons/yellowlight.xpm"
 #include "reelbook/resources/addtapedialogs.h"
 #include "reelbook/resources/printdialogs.h"
+#include "reelbook/resources/searchdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
 
 namespace {
@@ -75,4 +76,5 @@ void RegisterDialogResources() {
   RegisterTapeDialogResources();
   RegisterAddTapeDialogResources();
   RegisterPrintDialogResources();
+  RegisterSearchDialogResources();
 }

@@ -19,6 +19,8 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/tools/listprinter.h"
+#include "reelbook/tools/multisearch.h"
+#include "reelbook/tools/searchwindow.h"
 
 const char* const LineStyleNames[LINE_STYLE_COUNT] = {
     "*None*",        "Solid - 1 pt.", "Solid - 2 pt.",  "Solid - 3 pt.",  "Solid - 4 pt.",
@@ -112,10 +114,10 @@ const char* PrintLabelDialog::GetClassName() const { return "PrintLabelDialog"; 
 // --- opening ---------------------------------------------------------------------
 
 void PrintLabelDialog::DisableOtherWindows() {
-  // The search result windows and the multi-song search dialog join them
-  // here once they exist.
   if (MainFrameHandle) MainFrameHandle->EnableWindow(false);
   if (AddTapeOpen && AddTapeWindow) AddTapeWindow->EnableWindow(false);
+  if (MultiSearchOpen && MultiSearchWindow) MultiSearchWindow->EnableWindow(false);
+  EnableSearchWindows(false);
 }
 
 void PrintLabelDialog::WindowGone() {
@@ -126,6 +128,8 @@ void PrintLabelDialog::WindowGone() {
     MainFrameHandle->SetFocus();
   }
   if (AddTapeOpen && AddTapeWindow) AddTapeWindow->EnableWindow(true);
+  if (MultiSearchOpen && MultiSearchWindow) MultiSearchWindow->EnableWindow(true);
+  EnableSearchWindows(true);
 }
 
 void PrintLabelDialog::EvInitDialog() {
