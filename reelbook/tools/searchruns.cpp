@@ -134,8 +134,12 @@ class SearchRun {
   TAPE& Tape() { return tape_; }
 
   // Lets the waiting messages through and tests the cancel flag: false when
-  // the user confirmed the cancel.
+  // the user confirmed the cancel. The pump lets the loop run only every few
+  // milliseconds anyway; asking it every 32nd slot spares a million clock
+  // reads a catalog without changing what the user sees (32 slots take well
+  // under a microsecond), and Cancel can only have been pressed in a pump.
   bool Step() {
+    if (++steps_ % kStepsPerPump != 0) return true;
     plat::pumpOneMessage();
     if (!window_.cancelRequested) return true;
     if (UseBeeps) MessageBeep(0);
@@ -195,6 +199,8 @@ class SearchRun {
   int lines_ = 0;
   int unreadable_ = 0;
   std::string failure_;
+  static constexpr unsigned kStepsPerPump = 32;
+  unsigned steps_ = kStepsPerPump - 1;  // the first step pumps
 };
 
 // "1 version", "2 versions".

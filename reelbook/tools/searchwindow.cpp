@@ -175,6 +175,7 @@ void DarIde_SongSearchDialog::SetSearchListFont() {
 void DarIde_SongSearchDialog::BeginList() {
   results.clear();
   pendingLines.clear();
+  widestLine = 0;
   if (TListBox* list = List()) {
     list->ClearList();
     list->SetRedraw(false);
@@ -183,11 +184,13 @@ void DarIde_SongSearchDialog::BeginList() {
 
 namespace {
 
-// The line WRITELISTENTRY makes for the tape, built in the scratch list.
-std::string ResultLine(TListBox& scratch, LISTDATA* columns, TAPE tape, TFont& font) {
+// The line WRITELISTENTRY makes for the tape, built in the scratch list,
+// and its width in the font.
+std::string ResultLine(TListBox& scratch, LISTDATA* columns, TAPE tape, TFont& font, int* width = nullptr) {
   scratch.ClearList();
-  WRITELISTENTRY(3, LISTENTRY_ADD, columns, tape, 0, scratch, QualityTextTable, UseLetterGradeSystem,
-                 font, DateSeparator);
+  const int w = WRITELISTENTRY(3, LISTENTRY_ADD, columns, tape, 0, scratch, QualityTextTable,
+                               UseLetterGradeSystem, font, DateSeparator);
+  if (width) *width = w;
   std::string line;
   if (scratch.GetCount() > 0) {
     line.resize(static_cast<std::size_t>(std::max(scratch.GetStringLen(0), 0)) + 1);
@@ -202,7 +205,9 @@ std::string ResultLine(TListBox& scratch, LISTDATA* columns, TAPE tape, TFont& f
 
 void DarIde_SongSearchDialog::AddResult(TAPE& tape, std::int16_t record) {
   if (!listFont) SetSearchListFont();
-  lastLine = scratchList ? ResultLine(*scratchList, Columns(), tape, *listFont) : std::string();
+  int width = 0;
+  lastLine = scratchList ? ResultLine(*scratchList, Columns(), tape, *listFont, &width) : std::string();
+  widestLine = std::max(widestLine, width);
   RepeatLastResult(record);
 }
 
@@ -217,6 +222,8 @@ void DarIde_SongSearchDialog::FinishList() {
   for (const std::string& line : pendingLines) list->AddString(line.c_str());
   pendingLines.clear();
   pendingLines.shrink_to_fit();
+  // The lines are wider than the window: they scroll across.
+  list->SetHorizontalExtent(widestLine);
   list->SetRedraw(true);
 }
 
@@ -270,7 +277,11 @@ void DarIde_SongSearchDialog::UpdateTapeInResults(std::int16_t record, const TAP
   std::string line;
   for (std::size_t row = 0; row < results.size(); ++row) {
     if (results[row] != record) continue;
-    if (line.empty()) line = ResultLine(*scratchList, Columns(), tape, *listFont);
+    if (line.empty()) {
+      int width = 0;
+      line = ResultLine(*scratchList, Columns(), tape, *listFont, &width);
+      if (width > widestLine) list->SetHorizontalExtent(widestLine = width);
+    }
     list->DeleteString(static_cast<int>(row));
     list->InsertString(line.c_str(), static_cast<int>(row));
   }

@@ -146,6 +146,7 @@ class DarIde_SongSearchDialog : public TDialog {
   std::vector<std::int16_t> results;    // the record of each row
   std::vector<std::string> pendingLines;  // lines collected by the run
   std::string lastLine;                   // the line of the last AddResult
+  int widestLine = 0;                     // pixels, in listFont
   TListBox* scratchList = nullptr;        // where a line is built
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
