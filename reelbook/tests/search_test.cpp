@@ -15,9 +15,11 @@
 #include "platform/testsupport/msgbox_script.h"
 #include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/commands.h"
+#include "reelbook/app/preview.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/tests/mainframe.h"
 #include "reelbook/tools/multisearch.h"
+#include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/searchruns.h"
 #include "reelbook/tools/searchwindow.h"
 
@@ -114,6 +116,8 @@ class SearchTest : public mainframe::MainFrameTest {
   }
   void TearDown() override {
     if (MainFrame) MainFrame->CloseChildWindows();
+    delete PrintLabelWindow;
+    PrintLabelWindow = nullptr;
     MainFrameTest::TearDown();
   }
 
@@ -144,8 +148,11 @@ TEST_F(SearchTest, ASongSearchListsEveryMatchingSlotCaseSensitiveAndNotExcluded)
   open({songTape("Dead", {"Dark Star", "Drums", "Dark Star Jam", "Dark Star"}),
         songTape("Cream", {"dark star"}),
         songTape("Tuners", {"Dark Star"}, 0, 1)});
-  W* w = songSearch("Dark Star");
-  ASSERT_NE(w, nullptr);
+  // The song window's double-click starts it.
+  SongPaneListBox->SetSelIndex(SongPaneListBox->FindExactString(-1, "Dark Star"));
+  SongPane->FindSongOccurrences();
+  ASSERT_EQ(SearchWindowCount, 1);
+  W* w = SearchWindows[0];
   EXPECT_EQ(w->ResultRecords(), (std::vector<std::int16_t>{1, 1, 1}));
   EXPECT_EQ(resultList(*w).GetCount(), 3);
   EXPECT_EQ(line(resultList(*w), 0).rfind("Dead", 0), 0u);
@@ -366,6 +373,32 @@ TEST_F(SearchTest, ButtonsTakeRowZeroWhenNoneIsSelectedButADoubleClickNeedsARow)
   EXPECT_EQ(SelectionKind, 2);
 }
 
+TEST_F(SearchTest, ThePreviewFollowsTheirSelectionAndTheLabelPrintDisablesThem) {
+  open({songTape("Dead", {"Dark Star"}), makeTape("Cream", "19680310", "Winterland"),
+        songTape("Traffic", {"Dark Star"})});
+  MainFrame->EvCommand(CM_MULTISEARCH);
+  W* w = songSearch("Dark Star");
+  ASSERT_NE(w, nullptr);
+  MainFrame->EvCommand(CM_PREVIEWLABEL);
+  ASSERT_EQ(PreviewOpen, 1);
+  auto* preview = static_cast<TWindow*>(PreviewWindow);
+  preview->Show(SW_MINIMIZE);
+  ASSERT_TRUE(plat::testing::clickLineAsUser(resultList(*w), 1));
+  char text[64] = "";
+  preview->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "Label Preview - 05/08/77");
+  EXPECT_EQ(CurrentRecord, 3);
+
+  MainFrame->EvCommand(CM_PRINTLABEL);
+  ASSERT_EQ(PrintLabelOpen, 1);
+  EXPECT_FALSE(w->IsWindowEnabled());
+  EXPECT_FALSE(static_cast<TWindow*>(MultiSearchWindow)->IsWindowEnabled());
+  static_cast<TWindow*>(PrintLabelWindow)->EvCommand(IDCANCEL);
+  EXPECT_EQ(PrintLabelOpen, 0);
+  EXPECT_TRUE(w->IsWindowEnabled());
+  EXPECT_TRUE(static_cast<TWindow*>(MultiSearchWindow)->IsWindowEnabled());
+}
+
 // --- the multi-song search dialog --------------------------------------------------------
 
 class MultiSearchTest : public SearchTest {
@@ -414,6 +447,19 @@ TEST_F(MultiSearchTest, TheDialogOpensOnTheSongWindowsTitlesWithItsButtonsOff) {
   d.SetDlgItemText(D::IDC_CUSTOMTITLE, "");
   EXPECT_EQ(list(d, D::IDC_SONGLIST).GetSelIndex(), -1);
   EXPECT_FALSE(enabled(d, D::IDC_ADDCUSTOM));
+}
+
+TEST_F(MultiSearchTest, AShownButUnfilledSongWindowIsFilledNotClosed) {
+  using D = DarIDE_RBMultiSearch;
+  open({songTape("Dead", {"Sugaree", "Deal"})});
+  // As after an open without song reading while the song window showed.
+  MainFrame->EvCommand(CM_SONGWINDOW);
+  SongPaneListBox->ClearList();
+  SongListFilled = 0;
+  MainFrame->EvCommand(CM_MULTISEARCH);
+  EXPECT_EQ(PaneLayout, 2);
+  ASSERT_EQ(MultiSearchOpen, 1);
+  EXPECT_EQ(list(*MultiSearchWindow, D::IDC_SONGLIST).GetCount(), 2);
 }
 
 TEST_F(MultiSearchTest, CustomTitlesAreCutTo30AndATildeIsRefused) {
