@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -250,6 +251,13 @@ int TDialog::Execute() {
   }
   modal_ = false;
   return result_;
+}
+
+void TDialog::SetWindowIcon(const char* iconName) {
+  QWidget* w = widget();
+  if (!w || !iconName) return;
+  const QPixmap picture = plat::iconPixmap(iconName);
+  if (!picture.isNull()) w->setWindowIcon(QIcon(picture));
 }
 
 void TDialog::CloseWindow(int result) {

@@ -59,6 +59,11 @@ class TDialog : public TWindow {
   const char* GetClassName() const override;
 
   int GetResourceId() const { return resourceId_; }
+
+  // The icon the desktop shows for the window (the old window class's
+  // icon): a registered icon's name; an unknown name, or no window yet,
+  // changes nothing.
+  void SetWindowIcon(const char* iconName);
   bool IsModal() const { return modal_; }
 
   // Controls by id. The control objects live as long as the window: a

@@ -8,6 +8,7 @@
 #include "platform/gui/msgbox.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/searchwindow.h"
+#include "reelbook/resources/icons/bar-multisearch.xpm"
 
 namespace {
 
@@ -89,4 +90,7 @@ DialogTemplate MultiSearchTemplate() {
 void RegisterSearchDialogResources() {
   plat::registerDialogTemplate(SearchResultTemplate());
   plat::registerDialogTemplate(MultiSearchTemplate());
+  // The windows' own icons: a magnifying glass over two notes.
+  plat::registerIcon("SONGSEARCH", bar_multisearch_xpm);
+  plat::registerIcon("MAGNIFY", bar_multisearch_xpm);
 }

@@ -61,6 +61,7 @@ DarIDE_RBMultiSearch::~DarIDE_RBMultiSearch() {
 }
 
 void DarIDE_RBMultiSearch::EvInitDialog() {
+  SetWindowIcon("MAGNIFY");
   CheckDlgButton(IDC_ANYORDER, BST_CHECKED);
   FillSongList();
 }

@@ -105,6 +105,7 @@ DarIde_SongSearchDialog::~DarIde_SongSearchDialog() {
 }
 
 void DarIde_SongSearchDialog::EvInitDialog() {
+  SetWindowIcon("SONGSEARCH");
   SearchLightWindow = this;
   SetTimer(SEARCH_TIMER_ID + windowIndex, SEARCH_TIMER_MS, [] { TIMERPROC(); });
   plat::setWaitCursor(true);

@@ -398,3 +398,15 @@ TEST_F(DialogTest, WithoutAHandlerTheModalLoopRunsUntilAButtonCloses) {
 }
 
 }  // namespace
+
+TEST_F(DialogTest, ARegisteredIconBecomesTheWindowsIcon) {
+  TDialog dialog(nullptr, kBare);
+  dialog.SetWindowIcon("TestIcon");  // no window yet: nothing to change
+  ASSERT_TRUE(dialog.Create());
+  dialog.SetWindowIcon("TestIcon");
+  const QSize size = dialog.widget()->windowIcon().actualSize(QSize(16, 16));
+  EXPECT_EQ(size, QSize(4, 3));
+  dialog.SetWindowIcon("NoSuchIcon");
+  EXPECT_EQ(dialog.widget()->windowIcon().actualSize(QSize(16, 16)), QSize(4, 3));
+  dialog.CloseWindow(IDCANCEL);
+}

@@ -253,6 +253,7 @@ TEST_F(WindowTest, GeometryInScreenAndClientCoordinates) {
   EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
   EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
   EXPECT_EQ(GetSystemMetrics(99), 0);
+  EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 0);
 
   TWindow frame(nullptr, "Frame");
   frame.Show(SW_SHOW);  // the window manager's frame is known once it shows
