@@ -4,6 +4,7 @@
 // kept in step with the tape list, and the multi-song search dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,6 +208,22 @@ TEST_F(SearchTest, WithoutHitsTheWindowSaysSoClosesAndTheCurrentTapeStays) {
   EXPECT_EQ(std::memcmp(&CurrentTape, &before, sizeof before), 0);
   EXPECT_EQ(BusyFlag, 0);
   EXPECT_TRUE(MainFrame->IsWindowEnabled());
+}
+
+TEST_F(SearchTest, AFullLengthTitleIsFoundWholeAndAnUnreadableFileSaysSo) {
+  // A title of a slot's full 32 characters has no terminator in the record.
+  const char* title = "Sugar Magnolia > Sunshine Daydre";
+  open({songTape("Dead", {title, title})});
+  W* w = songSearch(title);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(caption(*w), std::string(title) + " - 2 versions");
+
+  ASSERT_EQ(std::remove(CatalogPath.c_str()), 0);
+  plat::testing::MessageBoxScript boxes;
+  boxes.expect("Cannot read the catalog file", IDOK);
+  EXPECT_EQ(songSearch(title), nullptr);
+  EXPECT_EQ(SearchWindowCount, 1);
+  EXPECT_EQ(BusyFlag, 0);
 }
 
 TEST_F(SearchTest, DataSearchCaptionsNameTheSetAndCountMatches) {
