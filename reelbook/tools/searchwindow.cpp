@@ -175,7 +175,8 @@ void DarIde_SongSearchDialog::SetSearchListFont() {
 
 void DarIde_SongSearchDialog::BeginList() {
   results.clear();
-  pendingLines.clear();
+  tapeLines.clear();
+  rowLines.clear();
   widestLine = 0;
   if (TListBox* list = List()) {
     list->ClearList();
@@ -207,22 +208,24 @@ std::string ResultLine(TListBox& scratch, LISTDATA* columns, TAPE tape, TFont& f
 void DarIde_SongSearchDialog::AddResult(TAPE& tape, std::int16_t record) {
   if (!listFont) SetSearchListFont();
   int width = 0;
-  lastLine = scratchList ? ResultLine(*scratchList, Columns(), tape, *listFont, &width) : std::string();
+  tapeLines.push_back(scratchList ? ResultLine(*scratchList, Columns(), tape, *listFont, &width)
+                                  : std::string());
   widestLine = std::max(widestLine, width);
   RepeatLastResult(record);
 }
 
 void DarIde_SongSearchDialog::RepeatLastResult(std::int16_t record) {
+  if (tapeLines.empty()) return;
   results.push_back(record);
-  pendingLines.push_back(lastLine);
+  rowLines.push_back(static_cast<std::uint32_t>(tapeLines.size() - 1));
 }
 
 void DarIde_SongSearchDialog::FinishList() {
   TListBox* list = List();
   if (!list) return;
-  for (const std::string& line : pendingLines) list->AddString(line.c_str());
-  pendingLines.clear();
-  pendingLines.shrink_to_fit();
+  for (std::uint32_t line : rowLines) list->AddString(tapeLines[line].c_str());
+  tapeLines = {};
+  rowLines = {};
   // The lines are wider than the window: they scroll across.
   list->SetHorizontalExtent(widestLine);
   list->SetRedraw(true);

@@ -144,8 +144,10 @@ class DarIde_SongSearchDialog : public TDialog {
   void ShowControl(int id, bool show);
 
   std::vector<std::int16_t> results;    // the record of each row
-  std::vector<std::string> pendingLines;  // lines collected by the run
-  std::string lastLine;                   // the line of the last AddResult
+  // What the run collects: each hit tape's line once, and for each row the
+  // line it shows (a tape with several matching slots has several rows).
+  std::vector<std::string> tapeLines;
+  std::vector<std::uint32_t> rowLines;
   int widestLine = 0;                     // pixels, in listFont
   TListBox* scratchList = nullptr;        // where a line is built
   std::shared_ptr<char> alive_ = std::make_shared<char>();
