@@ -88,6 +88,13 @@ std::string TitleListText(plat::BlockHandle list) {
   return text;
 }
 
+bool SlotHoldsTitle(const char* slotTitle, std::string_view title) {
+  const void* end = std::memchr(slotTitle, '\0', sizeof TAPESONG::title);
+  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const char*>(end) - slotTitle)
+                            : sizeof TAPESONG::title;
+  return std::string_view(slotTitle, n).find(title) != std::string_view::npos;
+}
+
 bool SongSlotMatches(const TAPESONG& song, std::string_view title, const JamCodeExclusions& jam) {
   return SlotTitle(song).find(title) != std::string_view::npos && !jam.Excluded(int(song.jamCode));
 }
@@ -132,6 +139,18 @@ class SearchRun {
     return false;
   }
   TAPE& Tape() { return tape_; }
+  // The record where the reader holds it, for a look at a few fields
+  // without a copy; null (and counted) as for Read.
+  const TAPE* Peek(std::int16_t record) {
+    const TAPE* held = reader_.fetch(record, prefs_);
+    if (!held) ++unreadable_;
+    return held;
+  }
+  // The record of Peek becomes the run's tape.
+  TAPE& Take(const TAPE& held) {
+    std::memcpy(static_cast<void*>(&tape_), &held, TAPE_RECORD_SIZE);
+    return tape_;
+  }
 
   // Lets the waiting messages through and tests the cancel flag: false when
   // the user confirmed the cancel. The pump lets the loop run only every few
@@ -218,19 +237,26 @@ void RunSongSearch(Window& window) {
   bool cancelled = false;
   if (run.Start()) {
     const JamCodeExclusions jam(JamCodeTable, int(LabelPrefs.jamCodeCount));
+    constexpr int kSlots = sizeof(TAPE::songs) / sizeof(TAPESONG);
     for (int i = 0; i < run.Lines() && !cancelled; ++i) {
       const std::int16_t record = run.Record(i);
-      if (!run.Read(record)) continue;
-      TAPE& tape = run.Tape();
+      // Most tapes hold no such song: their titles are looked at where the
+      // file's buffer holds them, and only a tape with a match is copied.
+      const TAPE* held = run.Peek(record);
+      if (!held) continue;
+      TAPE* tape = nullptr;
       bool tapeListed = false;
-      for (TAPESONG& song : tape.songs) {
-        if (SongSlotMatches(song, title, jam) && CurrentFilter.MatchTape(tape)) {
-          // The line is built once per tape; its other slots repeat it.
-          if (tapeListed) {
-            window.RepeatLastResult(record);
-          } else {
-            window.AddResult(tape, record);
-            tapeListed = true;
+      for (int s = 0; s < kSlots; ++s) {
+        if (SlotHoldsTitle(held->songs[s].title, title)) {
+          if (!tape) tape = &run.Take(*held);
+          if (!jam.Excluded(int(tape->songs[s].jamCode)) && CurrentFilter.MatchTape(*tape)) {
+            // The line is built once per tape; its other slots repeat it.
+            if (tapeListed) {
+              window.RepeatLastResult(record);
+            } else {
+              window.AddResult(*tape, record);
+              tapeListed = true;
+            }
           }
         }
         if (!run.Step()) {

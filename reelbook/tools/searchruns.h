@@ -62,6 +62,8 @@ std::vector<std::string> SplitTitleList(std::string_view list);
 plat::BlockHandle MakeTitleList(const std::vector<std::string>& titles);
 std::string TitleListText(plat::BlockHandle list);
 
+// Whether a slot's stored title (32 bytes, up to a terminator) holds the text.
+bool SlotHoldsTitle(const char* slotTitle, std::string_view title);
 // The song search's test of one slot: the title holds the sought text and
 // the slot's jam code is not excluded (the filter is the caller's).
 bool SongSlotMatches(const TAPESONG& song, std::string_view title, const JamCodeExclusions& jam);
