@@ -314,6 +314,10 @@ TEST_F(SearchTest, ClosingAWindowMovesTheLaterOnesDownAndTheEleventhIsRefused) {
   SongPaneListBox->SetSelIndex(0);
   SongPane->FindSongOccurrences();
 
+  // Minimize child windows reaches every one of them.
+  MainFrame->EvCommand(CM_MINIMIZECHILDREN);
+  for (int i = 0; i < SearchWindowCount; ++i) EXPECT_TRUE(SearchWindows[i]->IsIconic()) << i;
+
   // Nothing closes while a long operation runs; afterwards all do.
   BusyFlag = 1;
   MainFrame->CloseChildWindows();
