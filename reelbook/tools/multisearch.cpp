@@ -3,6 +3,7 @@
 #include "reelbook/tools/multisearch.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/fieldtext.h"
@@ -11,7 +12,6 @@
 #include "platform/gui/edit.h"
 #include "platform/gui/help.h"
 #include "platform/gui/msgbox.h"
-#include "platform/gui/pump.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
@@ -83,16 +83,13 @@ void DarIDE_RBMultiSearch::Enable(int id, bool enable) {
 }
 
 void DarIDE_RBMultiSearch::FillSongList() {
-  const std::weak_ptr<char> life = alive_;
+  // The song window's titles are in the list's own order already: they are
+  // taken in one load, which is instant even for a hundred thousand titles.
   if (auto* songs = ControlWithId<TListBox>(IDC_SONGLIST); songs && SongPaneListBox) {
-    songs->SetRedraw(false);
-    // The song window's list may change while messages go through.
-    for (int i = 0; SongPaneListBox && i < SongPaneListBox->GetCount(); ++i) {
-      songs->AddString(LineOf(*SongPaneListBox, i).c_str());
-      plat::pumpOneMessage();
-      if (life.expired()) return;
-    }
-    songs->SetRedraw(true);
+    std::vector<std::string> titles;
+    titles.reserve(static_cast<std::size_t>(SongPaneListBox->GetCount()));
+    for (int i = 0; i < SongPaneListBox->GetCount(); ++i) titles.push_back(LineOf(*SongPaneListBox, i));
+    songs->LoadStrings(std::vector<std::string_view>(titles.begin(), titles.end()));
   }
   Enable(IDC_ADD, false);
   Enable(IDC_REMOVE, false);

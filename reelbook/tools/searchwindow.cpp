@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/core/fieldtext.h"
 #include "platform/gui/controls.h"
@@ -223,7 +224,12 @@ void DarIde_SongSearchDialog::RepeatLastResult(std::int16_t record) {
 void DarIde_SongSearchDialog::FinishList() {
   TListBox* list = List();
   if (!list) return;
-  for (std::uint32_t line : rowLines) list->AddString(tapeLines[line].c_str());
+  // One load of the model, however many rows: a song search can list
+  // hundreds of thousands.
+  std::vector<std::string_view> lines;
+  lines.reserve(rowLines.size());
+  for (std::uint32_t line : rowLines) lines.emplace_back(tapeLines[line]);
+  list->LoadStrings(lines);
   tapeLines = {};
   rowLines = {};
   // The lines are wider than the window: they scroll across.
