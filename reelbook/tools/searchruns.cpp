@@ -46,8 +46,12 @@ bool JamCodeExclusions::Excluded(int code) const {
 }
 
 void LowerAsciiLetters(char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i]; ++i)
-    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+  // Every byte of the field, without a branch per byte; bytes behind a
+  // terminator carry no meaning, and the searches fold only their own copy.
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    text[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+  }
 }
 
 std::string LowerAsciiLetters(std::string_view text) {

@@ -51,7 +51,8 @@ class JamCodeExclusions {
   std::vector<bool> excluded_;
 };
 
-// Folds A to Z to a to z; every other byte stays.
+// Folds A to Z to a to z in all size bytes (a terminator does not end it);
+// every other byte stays.
 void LowerAsciiLetters(char* text, std::size_t size);
 std::string LowerAsciiLetters(std::string_view text);
 
@@ -81,12 +82,16 @@ bool TapeHoldsTitles(TAPE& tape, const std::vector<std::string>& titles, std::in
   constexpr int kSlots = static_cast<int>(sizeof tape.songs / sizeof tape.songs[0]);
   int start = 0;
   int end = kSlots;
+  std::uint64_t folded = 0;  // the slots folded so far: each is folded once
   for (std::size_t k = 0; k < titles.size(); ++k) {
     if (order == 2) start = 0;
     bool found = false;
     for (int s = start; s < end; ++s) {
       TAPESONG& song = tape.songs[s];
-      LowerAsciiLetters(song.title, sizeof song.title);
+      if (!(folded >> s & 1)) {
+        LowerAsciiLetters(song.title, sizeof song.title);
+        folded |= std::uint64_t{1} << s;
+      }
       if (SlotTitle(song).find(titles[k]) != std::string_view::npos) {
         if (order == 1) start = s + 1;
         if (order == 0) {
