@@ -27,7 +27,6 @@
 #include "reelbook/app/songstoolbox.h"
 #include "reelbook/app/tapelist.h"
 #include "reelbook/tools/fontgroups.h"
-#include "reelbook/tools/searchwindow.h"
 
 namespace {
 
@@ -503,7 +502,6 @@ bool DarIde_AddTapeDlg::SaveTape() {
       added ? AppendTapeLine(tape, record) : ReplaceTapeLine(LineOfRecord(record, EditListIndex), tape);
   if (TapeListBox && line >= 0) TapeListBox->SetSelIndex(line);
   EditListIndex = static_cast<std::int16_t>(line);
-  if (!added) UpdateTapeInAllResults(record, tape);
 
   // 6. Its titles join the song list.
   AddSongTitles(tape);

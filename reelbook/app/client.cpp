@@ -15,7 +15,6 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/app/tapelist.h"
-#include "reelbook/tools/searchwindow.h"
 
 namespace {
 constexpr int kMargin = 8;
@@ -120,7 +119,6 @@ void QdeckWin::SelectTape() {
   TellTapeFollowers(TapeFollower::Change::Selected);
   // A follower that saved its own tape first may have found this one gone.
   if (SelectionKind == 0) return;
-  SelectTapeInAllResults(CurrentRecord);
   if (StatusBar) {
     char shortDate[32] = "";
     CurrentTape.ShortDate(shortDate, DateSeparator);

@@ -18,6 +18,7 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/app/preview.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/app/tapelist.h"
 #include "reelbook/tests/mainframe.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
@@ -347,8 +348,9 @@ TEST_F(SearchTest, ResultWindowsFollowSelectionDeletionAndSavedTapes) {
   EXPECT_EQ(resultList(*w).GetSelIndex(), -1);
 
   // A saved tape shows its new line in every row of it.
-  TAPE renamed = songTape("Grateful Dead", {"Dark Star"});
-  w->UpdateTapeInResults(1, renamed);
+  CurrentRecord = 1;
+  CurrentTape = songTape("Grateful Dead", {"Dark Star"});
+  TellTapeFollowers(TapeFollower::Change::Saved);
   EXPECT_EQ(line(resultList(*w), 2).rfind("Grateful Dead", 0), 0u);
   EXPECT_EQ(line(resultList(*w), 3).rfind("Cream", 0), 0u);
 

@@ -13,6 +13,7 @@
 #include "reelbook/app/catalogreader.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/progress.h"
+#include "reelbook/app/tapelist.h"
 #include "reelbook/tools/searchwindow.h"
 #include "reelbook/tools/tapefilter.h"
 
@@ -201,9 +202,9 @@ class SearchRun {
     window_.FinishList();
     window_.SetCaption(caption.c_str());
     if (auto* list = window_.ControlWithId<TListBox>(Window::IDC_RESULTLIST)) list->SetSelIndex(0);
+    // The first hit is current; the other windows follow when a row is chosen.
     CurrentRecord = window_.ResultRecords().front();
-    std::int16_t record = CurrentRecord;
-    READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
+    ReadCurrentTape(CurrentRecord, &window_);
     window_.SetFocus();
     SelectionKind = 3;
     if (SongListFilled && SongPaneListBox) SongPaneListBox->SetSelIndex(-1);

@@ -13,7 +13,6 @@
 #include "platform/gui/gadgets.h"
 #include "platform/gui/pump.h"
 #include "rbutils/rbutils.h"
-#include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/preview.h"
@@ -87,6 +86,7 @@ void DarIde_SongSearchDialog::Setup() {
 }
 
 DarIde_SongSearchDialog::~DarIde_SongSearchDialog() {
+  StopFollowingCurrentTape(*this);
   dropResponseTable();
   destroyWidget();
   // A window deleted without its close leaves the registry here.
@@ -124,6 +124,7 @@ void DarIde_SongSearchDialog::EvInitDialog() {
   scratchList = new TListBox(this, -1, 0, 0, 0, 0);
   scratchList->Show(SW_HIDE);
   SetSearchListFont();
+  FollowCurrentTape(*this, Order::View);
   SetFocus();
 }
 
@@ -298,6 +299,20 @@ void DarIde_SongSearchDialog::UpdateTapeInResults(std::int16_t record, const TAP
   if (selected >= 0) list->SetSelIndex(selected);
 }
 
+void DarIde_SongSearchDialog::CurrentTapeChanged(Change change) {
+  switch (change) {
+    case Change::Selected:
+      SelectTapeInResults(CurrentRecord);
+      break;
+    case Change::Saved:
+      UpdateTapeInResults(CurrentRecord, CurrentTape);
+      break;
+    case Change::Gone:
+      SelectTapeInResults(-1);
+      break;
+  }
+}
+
 // --- making a hit current --------------------------------------------------------------
 
 int DarIde_SongSearchDialog::TakeRow(bool fallback) {
@@ -314,9 +329,7 @@ int DarIde_SongSearchDialog::TakeRow(bool fallback) {
 bool DarIde_SongSearchDialog::ReadRowTape(int row) {
   if (row < 0 || row >= static_cast<int>(results.size())) return false;
   CurrentRecord = results[static_cast<std::size_t>(row)];
-  std::int16_t record = CurrentRecord;
-  READTAPE(CatalogPath.c_str(), CurrentTape, record, LabelPrefs);
-  return true;
+  return ReadCurrentTape(CurrentRecord, this);
 }
 
 void DarIde_SongSearchDialog::SelectSearchResult() {
@@ -327,15 +340,15 @@ void DarIde_SongSearchDialog::SelectSearchResult() {
   if (!ReadRowTape(TakeRow(false))) return;
   if (SongListFilled && SongPaneListBox) SongPaneListBox->SetSelIndex(-1);
   if (TapeListBox) {
-    const auto it = std::find(ListIndexMap.begin(), ListIndexMap.end(), CurrentRecord);
-    if (it != ListIndexMap.end()) TapeListBox->SetSelIndex(static_cast<int>(it - ListIndexMap.begin()));
+    const int line = LineOfRecord(CurrentRecord);
+    if (line >= 0) TapeListBox->SetSelIndex(line);
   }
-  LabelPreviewFollowsTape();
+  // The add/edit dialog, the preview and the other result windows.
   const std::weak_ptr<char> life = alive_;
-  if (AddTapeOpen && AddTapeWindow) AddTapeWindow->LoadTape(0);
-  // The save question of the add/edit dialog lets messages through.
-  if (life.expired()) return;
-  SelectTapeInAllResults(CurrentRecord, this);
+  TellTapeFollowers(Change::Selected, this);
+  // The add/edit dialog's save question lets messages through, and its save
+  // may have found this tape gone.
+  if (life.expired() || SelectionKind == 0) return;
   if (StatusBar) {
     char shortDate[32] = "";
     CurrentTape.ShortDate(shortDate, DateSeparator);
@@ -375,8 +388,8 @@ void DarIde_SongSearchDialog::SearchResultFonts() {
   SelectSearchResult();
   if (life.expired()) return;
   if (!AddTapeOpen && TapeListBox) {
-    const auto it = std::find(ListIndexMap.begin(), ListIndexMap.end(), CurrentRecord);
-    if (it != ListIndexMap.end()) TapeListBox->SetSelIndex(static_cast<int>(it - ListIndexMap.begin()));
+    const int line = LineOfRecord(CurrentRecord);
+    if (line >= 0) TapeListBox->SetSelIndex(line);
   }
   if (MainWindowHandle) MainWindowHandle->EvCommand(CM_LABELFONTS);
 }
@@ -466,11 +479,6 @@ bool StillOpen(const DarIde_SongSearchDialog* window) {
 void SelectTapeInAllResults(std::int16_t record, const DarIde_SongSearchDialog* except) {
   for (DarIde_SongSearchDialog* w : OpenWindows())
     if (w != except && StillOpen(w)) w->SelectTapeInResults(record);
-}
-
-void UpdateTapeInAllResults(std::int16_t record, const TAPE& tape) {
-  for (DarIde_SongSearchDialog* w : OpenWindows())
-    if (StillOpen(w)) w->UpdateTapeInResults(record, tape);
 }
 
 void RemoveTapeFromAllResults(std::int16_t record) {

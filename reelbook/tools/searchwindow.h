@@ -31,6 +31,7 @@
 #include "platform/core/memblock.h"
 #include "platform/gui/dialog.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/tapelist.h"
 #include "rbtape/rbtape.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/tools/tapefilter.h"
@@ -44,7 +45,7 @@ inline constexpr int IDD_SEARCHRESULTS = 23441;
 inline constexpr int SEARCH_TIMER_ID = 31056;
 inline constexpr int SEARCH_TIMER_MS = 200;
 
-class DarIde_SongSearchDialog : public TDialog {
+class DarIde_SongSearchDialog : public TDialog, public TapeFollower {
  public:
   static constexpr int IDC_RESULTLIST = 224;
   static constexpr int IDC_SEARCHTEXT = 778;
@@ -84,6 +85,9 @@ class DarIde_SongSearchDialog : public TDialog {
   std::int16_t RemoveTapeFromResults(std::int16_t record);
   // Every row of the record shows the tape as it is now (it was saved).
   void UpdateTapeInResults(std::int16_t record, const TAPE& tape);
+  // Another window made a tape current (its first row is selected), saved
+  // the current tape (its rows show it anew) or lost it (no row selected).
+  void CurrentTapeChanged(Change change) override;
   std::int16_t GetResultCount() const;
   // (Re)makes listFont from the ListBoxFonts entry of the kind.
   void SetSearchListFont();
@@ -170,8 +174,8 @@ DarIde_SongSearchDialog* OpenDataSearch(TAPEFILTER& criteria);
 
 // What the rest of the program tells every open result window.
 void SelectTapeInAllResults(std::int16_t record, const DarIde_SongSearchDialog* except = nullptr);
-void UpdateTapeInAllResults(std::int16_t record, const TAPE& tape);
 // The deleted tape leaves every window; windows left without rows close.
+// (Selections and saves reach the windows as followers of the current tape.)
 void RemoveTapeFromAllResults(std::int16_t record);
 void SetAllSearchListFonts();
 void EnableSearchWindows(bool enable);
