@@ -120,6 +120,9 @@ class SearchRun {
     BusyFlag = 1;
     window_.runActive = true;
     window_.BeginList();
+    // The window shows what it looks for before the first tape is read, and
+    // stands where a box it owns can be put over it.
+    plat::drainMessages();
     plat::setWaitCursor(true);
     if (MainWindowHandle) MainWindowHandle->EnableWindow(false);
     prefs_ = LabelPrefs;

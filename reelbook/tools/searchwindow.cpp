@@ -180,10 +180,9 @@ void DarIde_SongSearchDialog::BeginList() {
   tapeLines.clear();
   rowLines.clear();
   widestLine = 0;
-  if (TListBox* list = List()) {
-    list->ClearList();
-    list->SetRedraw(false);
-  }
+  // The list stays empty and keeps painting while the run goes on: the hits
+  // arrive in one load at its end, so nothing is drawn row by row.
+  if (TListBox* list = List()) list->ClearList();
 }
 
 namespace {
@@ -235,7 +234,6 @@ void DarIde_SongSearchDialog::FinishList() {
   rowLines = {};
   // The lines are wider than the window: they scroll across.
   list->SetHorizontalExtent(widestLine);
-  list->SetRedraw(true);
 }
 
 void DarIde_SongSearchDialog::StopLight() {

@@ -110,13 +110,13 @@ class DarIde_SongSearchDialog : public TDialog, public TapeFollower {
   std::weak_ptr<char> Life() const { return alive_; }
 
   // --- for the runs (tools/searchruns.cpp) ---------------------------------------
-  // Empties the list and stops its redrawing until FinishList.
+  // Empties the list; the hits wait for FinishList.
   void BeginList();
   // A hit: the tape's line and its record, shown when FinishList runs.
   void AddResult(TAPE& tape, std::int16_t record);
   // Another row for the same tape as the last AddResult.
   void RepeatLastResult(std::int16_t record);
-  // Hands the collected lines to the list in one load and redraws it.
+  // Hands the collected lines to the list in one load.
   void FinishList();
   // The light goes off: the timer stops, the yellow light and its cover
   // hide, the green light shows; the arrow cursor.
