@@ -4,6 +4,7 @@
 // kept in step with the tape list, and the multi-song search dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -106,6 +107,29 @@ TEST(MultiSongOrder, TitleListsSplitAtEveryTilde) {
   plat::BlockHandle list = MakeTitleList({"Dark Star", "St. Stephen"});
   EXPECT_EQ(TitleListText(list), "Dark Star~St. Stephen~");
   plat::freeBlock(list);
+}
+
+TEST(SongSlot, OnlyTheStoredTitleUpToItsTerminatorIsSearched) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // the slot's 32 bytes, padded with zeros
+    const char* title;
+    bool holds;
+  };
+  const std::string full = "Sugar Magnolia > Sunshine Daydre";  // 32, no terminator
+  const std::vector<Case> cases = {
+      {"inside", "Dark Star Jam", "Star", true},
+      {"case counts", "Dark Star", "dark", false},
+      {"at the end of a full field", full, "Daydre", true},
+      {"behind the terminator", std::string("Drums\0Dark Star", 15), "Dark", false},
+      {"longer than the title", "Deal", "Dealer", false},
+      {"a first character that repeats", "Space Space Spaces", "Spaces", true},
+  };
+  for (const Case& c : cases) {
+    char slot[32] = {};
+    std::memcpy(slot, c.bytes.data(), std::min<std::size_t>(c.bytes.size(), sizeof slot));
+    EXPECT_EQ(SlotHoldsTitle(slot, c.title), c.holds) << c.name;
+  }
 }
 
 // --- the runs in their windows ------------------------------------------------------

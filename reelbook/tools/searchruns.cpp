@@ -94,10 +94,18 @@ std::string TitleListText(plat::BlockHandle list) {
 }
 
 bool SlotHoldsTitle(const char* slotTitle, std::string_view title) {
-  const void* end = std::memchr(slotTitle, '\0', sizeof TAPESONG::title);
-  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const char*>(end) - slotTitle)
-                            : sizeof TAPESONG::title;
-  return std::string_view(slotTitle, n).find(title) != std::string_view::npos;
+  if (title.empty()) return true;
+  const std::size_t n = ::strnlen(slotTitle, sizeof TAPESONG::title);
+  if (n < title.size()) return false;
+  // The places where the title's first character stands, each compared.
+  const char first = title.front();
+  const char* const last = slotTitle + (n - title.size());
+  for (const char* at = slotTitle; at <= last; ++at) {
+    at = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(last - at) + 1));
+    if (!at) return false;
+    if (std::memcmp(at + 1, title.data() + 1, title.size() - 1) == 0) return true;
+  }
+  return false;
 }
 
 bool SongSlotMatches(const TAPESONG& song, std::string_view title, const JamCodeExclusions& jam) {
