@@ -90,16 +90,7 @@ DarIde_SongSearchDialog::~DarIde_SongSearchDialog() {
   dropResponseTable();
   destroyWidget();
   // A window deleted without its close leaves the registry here.
-  for (int i = 0; i < SearchWindowCount; ++i) {
-    if (SearchWindows[i] != this) continue;
-    for (int j = i; j + 1 < SearchWindowCount; ++j) {
-      SearchWindows[j] = SearchWindows[j + 1];
-      SearchWindows[j]->windowIndex = static_cast<std::int16_t>(j);
-    }
-    SearchWindows[--SearchWindowCount] = nullptr;
-    NoteSearchWindowCount();
-    break;
-  }
+  LeaveRegistry();
   if (SearchLightWindow == this) SearchLightWindow = nullptr;
   delete listFont;
   if (titleListHandle) titleListHandle = plat::freeBlock(titleListHandle);
@@ -131,14 +122,25 @@ void DarIde_SongSearchDialog::EvInitDialog() {
 bool DarIde_SongSearchDialog::CanClose() {
   if (BusyFlag) return false;
   SelectionKind = 2;
-  for (int i = windowIndex + 1; i < SearchWindowCount; ++i) {
-    SearchWindows[i - 1] = SearchWindows[i];
-    if (SearchWindows[i - 1]) SearchWindows[i - 1]->windowIndex = static_cast<std::int16_t>(i - 1);
-  }
-  if (SearchWindowCount > 0) SearchWindows[--SearchWindowCount] = nullptr;
-  NoteSearchWindowCount();
-  windowIndex = -1;
+  LeaveRegistry();
   return true;
+}
+
+void DarIde_SongSearchDialog::LeaveRegistry() {
+  const int count = std::clamp<int>(SearchWindowCount, 0, MAX_SEARCH_WINDOWS);
+  for (int i = 0; i < count; ++i) {
+    if (SearchWindows[i] != this) continue;
+    // The windows after it move down one place.
+    for (int j = i; j + 1 < count; ++j) {
+      SearchWindows[j] = SearchWindows[j + 1];
+      if (SearchWindows[j]) SearchWindows[j]->windowIndex = static_cast<std::int16_t>(j);
+    }
+    SearchWindows[count - 1] = nullptr;
+    --SearchWindowCount;
+    NoteSearchWindowCount();
+    break;
+  }
+  windowIndex = -1;
 }
 
 void DarIde_SongSearchDialog::Destroy(int result) {

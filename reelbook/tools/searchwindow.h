@@ -139,6 +139,8 @@ class DarIde_SongSearchDialog : public TDialog, public TapeFollower {
 
  private:
   void Setup();
+  // Out of SearchWindows, the windows after it moving down one place.
+  void LeaveRegistry();
   TListBox* List() const;
   // The selected row, or -1; with fallback, row 0 is selected and taken
   // when none is (and the list is not empty).
