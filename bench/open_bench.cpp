@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "platform/core/fieldtext.h"
 #include "platform/core/file.h"
 #include "platform/gui/application.h"
@@ -54,30 +55,15 @@
 #include "reelbook/tools/jamcodes.h"
 #include "reelbook/tools/tapefilter.h"
 
-extern char** environ;
-
 namespace {
+
+using bench::chunkedRead;
+using bench::Lcg;
+using bench::peakKilobytes;
 
 constexpr std::int32_t kFullTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
 constexpr std::int32_t kSmallTapes = 2942;                    // 34 titles each: 100,028
 constexpr int kSlots = 34;
-constexpr std::size_t kChunk = 64 * 1024;
-
-// A small deterministic generator, so every run measures the same files.
-struct Lcg {
-  std::uint32_t state;
-  explicit Lcg(std::uint32_t seed) : state(seed) {}
-  std::uint32_t next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-  std::uint32_t below(std::uint32_t n) { return next() % n; }
-  // Skewed towards 0: a few values come up far more often than the rest.
-  std::uint32_t skewed(std::uint32_t n) {
-    const double u = (next() & 0xFFFF) / 65536.0;
-    return static_cast<std::uint32_t>(u * u * u * n);
-  }
-};
 
 const char* const kFirst[] = {"Blue", "Copper", "Silent", "Velvet", "Hollow", "Midnight", "Paper",
                               "Iron", "Lantern", "Marble", "Crooked", "Golden", "Static", "Wild",
@@ -214,28 +200,6 @@ void makeCatalog(const std::string& path, Shape shape, std::int32_t tapes) {
 
 // --- one run, in its own process ------------------------------------------------------
 
-// The process's peak resident memory so far, in kB.
-long peakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return 0;
-}
-
-double chunkedRead(const std::string& path) {
-  std::vector<char> chunk(kChunk);
-  const auto start = std::chrono::steady_clock::now();
-  plat::File file;
-  if (!file.open(path, plat::FileMode::Read)) return -1;
-  std::int64_t total = 0, got = 0;
-  while ((got = file.read(chunk.data(), chunk.size())) > 0) total += got;
-  const auto end = std::chrono::steady_clock::now();
-  // So the reads cannot be left out.
-  if (total < 0) std::puts("");
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
 // The open pass as the frame sets it up, without the frame around it.
 double openPass(const std::string& path, bool songs) {
   TWindow window(nullptr, "Reelbook");
@@ -329,48 +293,11 @@ struct Runs {
   double peakMB = 0;  // median
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Starts this program on one case and reads what the run printed.
-// Its messages go to a file beside the catalogs, shown when the run fails.
 bool runOnce(const std::string& self, const std::string& name, const std::string& path, double& ms,
              double& peakMB) {
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  const std::string messages = std::filesystem::path(path).parent_path() / "run-messages.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messages.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> args = {self, "--case", name, path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::string out;
-  char buffer[256];
-  ssize_t got;
-  while (spawned == 0 && (got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
-  ::close(fds[0]);
-  if (spawned != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const std::optional<std::string> out = bench::runCaseProcess(self, name, path);
   long kB = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(out.c_str(), "%lf %ld", &ms, &kB) != 2) {
-    std::ifstream shown(messages);
-    std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(shown), {}).c_str());
-    return false;
-  }
+  if (!out || std::sscanf(out->c_str(), "%lf %ld", &ms, &kB) != 2) return false;
   peakMB = kB * 1024.0 / 1e6;
   return true;
 }
@@ -386,7 +313,7 @@ Runs measure(const std::string& self, const std::string& name, const std::string
     times.push_back(ms);
     peaks.push_back(peak);
   }
-  return {median(times), median(peaks)};
+  return {bench::median(times), bench::median(peaks)};
 }
 
 std::string verdict(bool met) { return met ? "met" : "MISSED"; }

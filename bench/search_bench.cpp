@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "platform/core/fieldtext.h"
 #include "platform/core/file.h"
 #include "platform/gui/application.h"
@@ -44,27 +45,13 @@
 #include "reelbook/tools/searchruns.h"
 #include "reelbook/tools/searchwindow.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
-constexpr std::size_t kChunk = 64 * 1024;
+using bench::chunkedRead;
+using bench::Lcg;
+using bench::peakKilobytes;
 
-struct Lcg {
-  std::uint32_t state;
-  explicit Lcg(std::uint32_t seed) : state(seed) {}
-  std::uint32_t next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-  std::uint32_t below(std::uint32_t n) { return next() % n; }
-  // Skewed towards 0: a few values come up far more often than the rest.
-  std::uint32_t skewed(std::uint32_t n) {
-    const double u = (next() & 0xFFFF) / 65536.0;
-    return static_cast<std::uint32_t>(u * u * u * n);
-  }
-};
+constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
 
 const char* const kWords[] = {"Morning", "Light", "Stone", "Road", "Rain", "Song", "Fire", "Home",
                               "Wheel", "Dream", "Shadow", "Train", "Window", "Dance", "Bridge",
@@ -122,26 +109,6 @@ void makeCatalog(const std::string& path) {
   }
 }
 
-long peakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return 0;
-}
-
-double chunkedRead(const std::string& path) {
-  std::vector<char> chunk(kChunk);
-  const auto start = std::chrono::steady_clock::now();
-  plat::File file;
-  if (!file.open(path, plat::FileMode::Read)) return -1;
-  std::int64_t total = 0, got = 0;
-  while ((got = file.read(chunk.data(), chunk.size())) > 0) total += got;
-  const auto end = std::chrono::steady_clock::now();
-  if (total < 0) std::puts("");
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
 // The search in the program's frame, open on the catalog: the time from
 // the command to the hits shown.
 double searchInFrame(const std::string& name, const std::string& path, long& rows) {
@@ -197,45 +164,10 @@ struct Runs {
   double peakMB = 0;
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 bool runOnce(const std::string& self, const std::string& name, const std::string& path, Runs& run) {
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  const std::string messages = std::filesystem::path(path).parent_path() / "run-messages.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> args = {self, "--case", name, path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::string out;
-  char buffer[256];
-  ssize_t got;
-  while (spawned == 0 && (got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
-  ::close(fds[0]);
-  if (spawned != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const std::optional<std::string> out = bench::runCaseProcess(self, name, path);
   long kB = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(out.c_str(), "%lf %ld %ld", &run.ms, &run.rows, &kB) != 3) {
-    std::ifstream shown(messages);
-    std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(shown), {}).c_str());
-    return false;
-  }
+  if (!out || std::sscanf(out->c_str(), "%lf %ld %ld", &run.ms, &run.rows, &kB) != 3) return false;
   run.peakMB = kB * 1024.0 / 1e6;
   return true;
 }
@@ -251,7 +183,7 @@ Runs measure(const std::string& self, const std::string& name, const std::string
     times.push_back(one.ms);
     peaks.push_back(one.peakMB);
   }
-  return {median(times), one.rows, median(peaks)};
+  return {bench::median(times), one.rows, bench::median(peaks)};
 }
 
 }  // namespace
