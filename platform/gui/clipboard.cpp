@@ -32,4 +32,25 @@ std::optional<std::string> clipboardText() {
   return fromQString(data->text());
 }
 
+bool setClipboardData(std::string_view mimeType, std::string_view bytes, std::string_view cp1252Text) {
+  QClipboard* board = clipboard();
+  if (!board) return false;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(mimeType.data(), static_cast<qsizetype>(mimeType.size())),
+                QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!cp1252Text.empty()) data->setText(toQString(cp1252Text));
+  board->setMimeData(data);  // the clipboard owns it
+  return true;
+}
+
+std::optional<std::string> clipboardData(std::string_view mimeType) {
+  QClipboard* board = clipboard();
+  if (!board) return std::nullopt;
+  const QMimeData* data = board->mimeData();
+  const QString type = QString::fromLatin1(mimeType.data(), static_cast<qsizetype>(mimeType.size()));
+  if (!data || !data->hasFormat(type)) return std::nullopt;
+  const QByteArray bytes = data->data(type);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace plat

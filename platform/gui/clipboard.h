@@ -1,4 +1,5 @@
-// The desktop's clipboard, for plain text.
+// The desktop's clipboard, for plain text and for blocks of the program's
+// own under a type of its own.
 //
 // Texts are Windows-1252 bytes, as everywhere above the layer; they become
 // the desktop's Unicode text only on the clipboard. Putting a text there
@@ -21,5 +22,16 @@ bool setClipboardText(std::string_view cp1252);
 // The clipboard's text; nothing when it holds no text (or there is no
 // clipboard). An empty text is a text.
 std::optional<std::string> clipboardText();
+
+// Puts the bytes on the clipboard under the type (a MIME type such as
+// "application/x-reelbook-tape"), replacing what it held; the text, when not
+// empty, goes beside them as the plain text other programs paste. Any
+// running copy of the program reads the bytes back as they were put. False,
+// with the clipboard unchanged, when there is no clipboard.
+bool setClipboardData(std::string_view mimeType, std::string_view bytes, std::string_view cp1252Text = {});
+
+// The bytes the clipboard holds under the type; nothing when it holds none
+// (a text copied since, another program's data) or there is no clipboard.
+std::optional<std::string> clipboardData(std::string_view mimeType);
 
 }  // namespace plat

@@ -1,11 +1,16 @@
 // The main frame's command handlers: their guards, the small routines of
 // their own, and the windows they open.
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/core/dirs.h"
 #include "platform/core/process.h"
 #include "platform/core/profile.h"
 #include "platform/core/file.h"
+#include "platform/core/text1252.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/help.h"
 #include "platform/gui/msgbox.h"
@@ -218,5 +223,70 @@ void QdeckMain::SortCatalog() {}
 void QdeckMain::DeleteTape() {}
 void QdeckMain::PackFile() {}
 void QdeckMain::CutTape() {}
-void QdeckMain::CopyTape() {}
-void QdeckMain::PasteTape() {}
+void QdeckMain::CopyTape() {
+  if (!CatalogReady() || SelectionKind == 2) return;
+  if (!savedTapeCurrent()) {
+    ShowNoObjectBox();
+    return;
+  }
+  // The record as the file holds it, not as a window may have changed it.
+  if (!ReadCurrentTape(CurrentRecord, this)) return;
+  std::string block(kTapeClipboardBlockSize, '\0');
+  std::memcpy(block.data(), static_cast<const void*>(&CurrentTape), sizeof CurrentTape);
+  plat::setClipboardData(kTapeClipboardType, block);
+}
+
+void QdeckMain::PasteTape() {
+  if (!CatalogReady()) return;
+  // Only a block this program put there, and one that holds a whole record.
+  const std::optional<std::string> block = plat::clipboardData(kTapeClipboardType);
+  if (!block || block->size() < sizeof(TAPE) || block->size() > kTapeClipboardBlockSize) {
+    if (UseBeeps) MessageBeep(0);
+    MessageBox(this, "Clipboard does not contain valid Reelbook data.", "Reelbook - Clipboard Error",
+               MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const auto refuseFull = [this] {
+    if (UseBeeps) MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(this,
+               "The tape cannot be pasted: the catalog already holds 32,767 records, as many as "
+               "a catalog file can hold.",
+               "Reelbook - User Error", MB_OK | MB_ICONEXCLAMATION);
+  };
+  if (RecordCount >= MAX_CATALOG_RECORDS) {
+    refuseFull();
+    return;
+  }
+
+  TAPE tape;
+  std::memcpy(static_cast<void*>(&tape), block->data(), sizeof tape);
+  // At the file's real end: another copy of the program may have appended
+  // since this one counted. Nothing changes here until the tape is written.
+  std::int16_t record = RecordCount;
+  errno = 0;
+  if (!APPENDTAPE(CatalogPath.c_str(), tape, record, LabelPrefs)) {
+    int error = errno;
+    if (error == EFBIG) {
+      refuseFull();
+      return;
+    }
+    if (!error) error = plat::writeAccessError(CatalogPath);
+    if (UseBeeps) MessageBeep(MB_ICONSTOP);
+    const std::string text = "Unable to paste the tape into the file: " + plat::utf8ToCp1252(CatalogPath) +
+                             "  The file cannot be written: " +
+                             std::generic_category().message(error ? error : EIO) +
+                             ". The tape was not pasted.";
+    MessageBox(this, text.c_str(), "Reelbook Error", MB_OK | MB_ICONSTOP);
+    return;
+  }
+
+  // The tape keeps every field as copied, its deletion mark included.
+  if (tape.deleted) NoteTapeMarked(record);
+  const int line = AppendTapeLine(tape, record);
+  // Every byte, as the file now has it (assignment leaves the spare bytes).
+  std::memcpy(static_cast<void*>(&CurrentTape), &tape, sizeof tape);
+  CurrentRecord = record;
+  SelectionKind = 1;
+  if (TapeListBox) TapeListBox->SetSelIndex(line);
+  TellTapeFollowers(TapeFollower::Change::Selected);
+}

@@ -8,6 +8,7 @@
 // runs the shutdown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ class QdeckMain : public TDecoratedFrame {
   void DeleteTape();
   void PackFile();
   void CutTape();
+  // A tape on the clipboard is its catalog record under the type below, in
+  // a block of kTapeClipboardBlockSize bytes (the record, then one spare
+  // byte). Copy reads the current tape from the file first; Paste appends
+  // the record as it came, to the end of the open catalog, and selects it.
   void CopyTape();
   void PasteTape();
 
@@ -92,6 +97,9 @@ class QdeckMain : public TDecoratedFrame {
   void SetupResponseTable();
   void ShowNoObjectBox();
 };
+
+inline constexpr char kTapeClipboardType[] = "application/x-reelbook-tape";
+inline constexpr std::size_t kTapeClipboardBlockSize = 1820;
 
 // The welcome timer's tick (timer 412 of the frame, every 900 ms): the
 // welcome window closes at the sixth tick and the timer stops. Returns 0.

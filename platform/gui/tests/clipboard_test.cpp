@@ -51,4 +51,21 @@ TEST_F(ClipboardTest, AClipboardWithoutTextGivesNothing) {
   EXPECT_EQ(plat::clipboardText(), std::optional<std::string>("Dark Star"));
 }
 
+// A block of the program's own: every byte back as put (NULs and bytes
+// above 0x7F included), its text beside it, and gone once a text replaces it.
+TEST_F(ClipboardTest, AnOwnTypeCarriesItsBytesUntilReplaced) {
+  constexpr char kType[] = "application/x-test-block";
+  const std::string bytes("\x00\xFF\x80 a\x00\x01", 7);
+  ASSERT_TRUE(plat::setClipboardData(kType, bytes, "Caf\xE9"));
+  EXPECT_EQ(plat::clipboardData(kType), std::optional<std::string>(bytes));
+  EXPECT_EQ(plat::clipboardText(), std::optional<std::string>("Caf\xE9"));
+  EXPECT_EQ(plat::clipboardData("application/x-other-block"), std::nullopt);
+
+  ASSERT_TRUE(plat::setClipboardText("Dark Star"));
+  EXPECT_EQ(plat::clipboardData(kType), std::nullopt);
+  // Without a text the block goes alone.
+  ASSERT_TRUE(plat::setClipboardData(kType, bytes));
+  EXPECT_EQ(plat::clipboardText(), std::nullopt);
+}
+
 }  // namespace
