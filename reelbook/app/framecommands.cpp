@@ -220,8 +220,6 @@ void QdeckMain::ImportNotAvailable() {
 
 void QdeckMain::NewCatalogFile() {}
 void QdeckMain::SortCatalog() {}
-void QdeckMain::DeleteTape() {}
-void QdeckMain::PackFile() {}
 void QdeckMain::CutTape() {}
 void QdeckMain::CopyTape() {
   if (!CatalogReady() || SelectionKind == 2) return;

@@ -22,6 +22,7 @@
 #include "reelbook/app/globals.h"
 #include "reelbook/app/openpass.h"
 #include "reelbook/app/progress.h"
+#include "reelbook/app/packfile.h"
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/upgrade.h"
@@ -263,7 +264,7 @@ void QdeckMain::OpenCatalogFile() {
     CurrentFilter.ResetFilterRecord();
   }
 
-  if (RecordCount > 0 && static_cast<double>(DeletedCount) / RecordCount >= 0.25 &&
+  if (PackAdvised(DeletedCount, RecordCount) &&
       MessageBox(this,
                  "More than 25% of the tapes in this file are marked for deletion. Reelbook "
                  "performance may be adversely affected. It is recommended that you pack the file. "

@@ -204,6 +204,7 @@ bool QdeckMain::CanClose() {
 bool QdeckMain::CatalogReady() { return CatalogOpen && !BusyFlag; }
 bool QdeckMain::HasTwoTapes() { return CatalogReady() && RecordCount >= 3; }
 bool QdeckMain::HasOneTape() { return CatalogReady() && RecordCount >= 2; }
+bool QdeckMain::CanPack() { return DeletedCount != 0; }
 bool QdeckMain::TapeSelected() {
   return CatalogReady() && SelectionKind != 2 && CurrentRecord > 0 && CurrentRecord < RecordCount;
 }
@@ -233,7 +234,7 @@ void QdeckMain::SetupResponseTable() {
   OnCommand(CM_SORTLIST, [this] { SortCatalog(); });
   enableWhen(CM_SORTLIST, HasTwoTapes);
   OnCommand(CM_PACK, [this] { PackFile(); });
-  OnCommandEnable(CM_PACK, [](TCommandEnabler& ce) { ce.Enable(DeletedCount != 0); });
+  OnCommandEnable(CM_PACK, [](TCommandEnabler& ce) { ce.Enable(CanPack()); });
   OnCommand(CM_SORTQUIET, [this] { SortCatalog(); });
   OnCommand(CM_EDITTAPE, [this] { EditTape(CM_EDITTAPE); });
   enableWhen(CM_EDITTAPE, TapeSelected);

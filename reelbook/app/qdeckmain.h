@@ -82,6 +82,7 @@ class QdeckMain : public TDecoratedFrame {
   static bool HasTwoTapes();       // B: A and at least two tapes
   static bool HasOneTape();        // C: A and at least one tape
   static bool TapeSelected();      // D: A, no song selected, a tape is current
+  static bool CanPack();           // some tape is marked for deletion
 
   // The frame's own progress dialog runs (opening, upgrading, packing).
   std::int16_t childrenHidden = 0;

@@ -9,6 +9,7 @@
 #include "reelbook/resources/icons/reelbook.xpm"
 #include "reelbook/resources/icons/yellowlight.xpm"
 #include "reelbook/resources/addtapedialogs.h"
+#include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/printdialogs.h"
 #include "reelbook/resources/searchdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
@@ -77,4 +78,5 @@ void RegisterDialogResources() {
   RegisterAddTapeDialogResources();
   RegisterPrintDialogResources();
   RegisterSearchDialogResources();
+  RegisterPackDialogResources();
 }
