@@ -219,8 +219,26 @@ TEST_F(MainFrameTest, PackingReopensTheCatalogWithTheKeptTapes) {
                              makeTape("Band E", "19810404", "Eugene")};
   tapes[1].deleted = 1;
   QdeckMain& frame = startWithTapes(tapes);
-  const std::string expected = keptBytes(readAll(CatalogPath));
+  const std::string original = readAll(CatalogPath);
+  const std::string expected = keptBytes(original);
   plat::ModalDialogHandler before = plat::setModalDialogHandler([](TDialog&) { return IDOK; });
+  // Refused while another holder has the lock, and a new file that cannot
+  // be written: each says so and leaves file and state as they were.
+  {
+    plat::File holder;
+    ASSERT_TRUE(holder.open(CatalogPath, plat::FileMode::ReadWrite) && holder.lockExclusive());
+    plat::testing::MessageBoxScript boxes;
+    boxes.expect("Another copy of Reelbook is using the file", IDOK);
+    frame.EvCommand(CM_PACK);
+  }
+  {
+    plat::testing::MessageBoxScript boxes;
+    boxes.expect("Unable to pack the file", IDOK);
+    plat::testing::withFileSizeLimit(2 * TAPE_RECORD_SIZE, [&] { frame.EvCommand(CM_PACK); });
+  }
+  EXPECT_EQ(readAll(CatalogPath), original);
+  EXPECT_EQ(DeletedCount, 1);
+  EXPECT_EQ(BusyFlag, 0);
   frame.EvCommand(CM_PACK);
   plat::setModalDialogHandler(before);
   EXPECT_EQ(readAll(CatalogPath), expected);
