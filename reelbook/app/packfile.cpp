@@ -49,9 +49,9 @@ bool PackAdvised(std::int16_t deletedCount, std::int16_t recordCount) {
 
 void GrayMenuItems(TMenu* menu, int mode) {
   if (!menu || (mode != 0 && mode != 1)) return;
-  static constexpr int kItems[] = {CM_FILEOPEN,   CM_FILENEW,     CM_EXITAPP,  CM_EDITTAPE,
+  static constexpr int kItems[] = {CM_FILEOPEN,   CM_FILENEW,      CM_EXITAPP,    CM_EDITTAPE,
                                    CM_PRINTLABEL, CM_PREVIEWLABEL, CM_LABELFONTS, CM_ADDTAPE,
-                                   CM_DELETETAPE, CM_SORTLIST,    CM_ABOUT};
+                                   CM_DELETETAPE, CM_SORTLIST,     CM_ABOUT};
   for (int id : kItems) menu->EnableMenuItem(id, mode == 0 ? MF_GRAYED : MF_ENABLED);
 }
 
@@ -68,8 +68,8 @@ bool MarkTapeDeleted(std::int16_t record, TWindow* owner) {
   tape.deleted = 1;
   number = record;
   if (!WRITETAPE(CatalogPath.c_str(), tape, number, LabelPrefs)) {
-    fileErrorBox(owner, "Unable to write to the file: " + shownPath() +
-                            "  The tape was not deleted.");
+    fileErrorBox(owner,
+                 "Unable to write to the file: " + shownPath() + "  The tape was not deleted.");
     return false;
   }
   CurrentTape = tape;
@@ -94,8 +94,9 @@ void QdeckMain::DeleteTape() {
   if (!CatalogOpen || BusyFlag || SelectionKind == 2) return;
   // The tape is the one whose line the user sees selected.
   const int line = TapeListBox ? TapeListBox->GetSelIndex() : -1;
-  const std::int16_t record =
-      line >= 0 && line < static_cast<int>(ListIndexMap.size()) ? ListIndexMap[static_cast<std::size_t>(line)] : 0;
+  const std::int16_t record = line >= 0 && line < static_cast<int>(ListIndexMap.size())
+                                  ? ListIndexMap[static_cast<std::size_t>(line)]
+                                  : 0;
   if (!savedTapeCurrent() || record < 1 || record >= RecordCount) {
     ShowNoObjectBox();
     return;
@@ -142,7 +143,8 @@ PackResult PackCatalog(const std::string& path, const std::function<bool(int, in
   if (!catalog.lockExclusive(0)) return PackResult::Locked;
   const std::int64_t length = catalog.size();
   if (length < TAPE_RECORD_SIZE) return PackResult::Unreadable;
-  const int records = static_cast<int>(std::min<std::int64_t>(length / TAPE_RECORD_SIZE, MAX_CATALOG_RECORDS));
+  const int records =
+      static_cast<int>(std::min<std::int64_t>(length / TAPE_RECORD_SIZE, MAX_CATALOG_RECORDS));
 
   plat::AtomicFileWriter packed;
   if (!packed.open(path)) return PackResult::Unwritten;

@@ -37,11 +37,11 @@ bool PackAdvised(std::int16_t deletedCount, std::int16_t recordCount);
 
 // The outcome of a pack of the file.
 enum class PackResult {
-  Packed,     // the file holds the kept records now
-  Locked,     // another program holds the file's lock; nothing was done
-  Unreadable, // the catalog could not be opened or read; nothing was done
-  Unwritten,  // the new file could not be written or checked; the catalog is as it was
-  Stopped,    // the step asked to stop before the rename; the catalog is as it was
+  Packed,      // the file holds the kept records now
+  Locked,      // another program holds the file's lock; nothing was done
+  Unreadable,  // the catalog could not be opened or read; nothing was done
+  Unwritten,   // the new file could not be written or checked; the catalog is as it was
+  Stopped,     // the step asked to stop before the rename; the catalog is as it was
 };
 
 // Rewrites the catalog without its marked records: record 0 as it is, then

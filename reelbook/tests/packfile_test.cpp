@@ -1,8 +1,9 @@
 // Deleting, packing and un-deleting: the pack against a plain filter of the
 // records, the catalog kept whole when the pack cannot finish or another
 // program holds it, and the commands as the user runs them.
-#include <gtest/gtest.h>
+#include "reelbook/app/packfile.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,6 @@
 #include "platform/testsupport/msgbox_script.h"
 #include "platform/testsupport/tempdir.h"
 #include "reelbook/app/commands.h"
-#include "reelbook/app/packfile.h"
 #include "reelbook/tests/mainframe.h"
 
 namespace {
@@ -60,7 +60,8 @@ std::string catalogBytes(const std::string& marks) {
 // The reference: record 0, then every unmarked record, nothing else.
 std::string keptBytes(const std::string& catalog) {
   std::string kept = catalog.substr(0, TAPE_RECORD_SIZE);
-  for (std::size_t at = TAPE_RECORD_SIZE; at + TAPE_RECORD_SIZE <= catalog.size(); at += TAPE_RECORD_SIZE) {
+  for (std::size_t at = TAPE_RECORD_SIZE; at + TAPE_RECORD_SIZE <= catalog.size();
+       at += TAPE_RECORD_SIZE) {
     TAPE tape;
     std::memcpy(static_cast<void*>(&tape), catalog.data() + at, sizeof tape);
     if (tape.deleted == 0) kept += catalog.substr(at, TAPE_RECORD_SIZE);
@@ -70,7 +71,8 @@ std::string keptBytes(const std::string& catalog) {
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
   return names;
 }
 
@@ -87,7 +89,8 @@ TEST(PackCatalog, KeepsExactlyTheUnmarkedRecordsBehindAnUntouchedHeader) {
     const std::string after = readAll(path);
     EXPECT_EQ(after, keptBytes(before));
     EXPECT_EQ(after.size(), static_cast<std::size_t>(kept) * TAPE_RECORD_SIZE);
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"tapes.rbf"}) << "nothing left beside it";
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"tapes.rbf"})
+        << "nothing left beside it";
   }
 }
 
@@ -97,11 +100,13 @@ TEST(PackCatalog, AFailedOrInterruptedPackLeavesTheCatalogAsItWas) {
   const std::string before = catalogBytes(".x.......");
   writeAll(path, before);
   // The new file cannot grow beyond three records.
-  EXPECT_EQ(plat::testing::withFileSizeLimit(3 * TAPE_RECORD_SIZE, [&] { return PackCatalog(path, {}); }),
-            PackResult::Unwritten);
+  EXPECT_EQ(
+      plat::testing::withFileSizeLimit(3 * TAPE_RECORD_SIZE, [&] { return PackCatalog(path, {}); }),
+      PackResult::Unwritten);
   EXPECT_EQ(readAll(path), before);
   // The program ends after the last record, before the rename.
-  EXPECT_EQ(PackCatalog(path, [](int done, int total) { return done < total; }), PackResult::Stopped);
+  EXPECT_EQ(PackCatalog(path, [](int done, int total) { return done < total; }),
+            PackResult::Stopped);
   EXPECT_EQ(readAll(path), before);
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"tapes.rbf"});
   EXPECT_EQ(PackCatalog(dir.file("missing.rbf"), {}), PackResult::Unreadable);
@@ -144,9 +149,9 @@ TEST(PackCatalog, TheAdviceStartsAtAQuarterOfTheRecords) {
 // The last line goes: nothing shifts, no line stays selected, no tape is
 // current, and 1 marked of 4 records brings the advice.
 TEST_F(MainFrameTest, DeletingTheLastLineMarksItsRecordAndOffersThePack) {
-  QdeckMain& frame = startWithTapes(
-      {makeTape("Band A", "19770508", "Ithaca"), makeTape("Band B", "19780101", "Austin"),
-       makeTape("Band C", "19790202", "Boston")});
+  QdeckMain& frame = startWithTapes({makeTape("Band A", "19770508", "Ithaca"),
+                                     makeTape("Band B", "19780101", "Austin"),
+                                     makeTape("Band C", "19790202", "Boston")});
   DeleteWarning = 0;
   ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 2));
   {
@@ -177,9 +182,10 @@ TEST_F(MainFrameTest, DeletingTheLastLineMarksItsRecordAndOffersThePack) {
 // Un-deleting every tape closes the dialog without a pack; the tapes stand
 // at the end of the list.
 TEST_F(MainFrameTest, UnDeletingEveryTapeClosesThePackDialog) {
-  std::vector<TAPE> tapes = {makeTape("Band A", "19770508", "Ithaca"), makeTape("Band B", "19780101", "Austin"),
-                             makeTape("Band C", "19790202", "Boston"), makeTape("Band D", "19800303", "Dayton"),
-                             makeTape("Band E", "19810404", "Eugene")};
+  std::vector<TAPE> tapes = {
+      makeTape("Band A", "19770508", "Ithaca"), makeTape("Band B", "19780101", "Austin"),
+      makeTape("Band C", "19790202", "Boston"), makeTape("Band D", "19800303", "Dayton"),
+      makeTape("Band E", "19810404", "Eugene")};
   tapes[0].deleted = tapes[3].deleted = 1;
   plat::testing::MessageBoxScript openAdvice;
   openAdvice.expect(kAdvice, IDNO);
@@ -214,9 +220,10 @@ TEST_F(MainFrameTest, UnDeletingEveryTapeClosesThePackDialog) {
 
 // Pack from the dialog: the reopened catalog lists exactly the kept tapes.
 TEST_F(MainFrameTest, PackingReopensTheCatalogWithTheKeptTapes) {
-  std::vector<TAPE> tapes = {makeTape("Band A", "19770508", "Ithaca"), makeTape("Band B", "19780101", "Austin"),
-                             makeTape("Band C", "19790202", "Boston"), makeTape("Band D", "19800303", "Dayton"),
-                             makeTape("Band E", "19810404", "Eugene")};
+  std::vector<TAPE> tapes = {
+      makeTape("Band A", "19770508", "Ithaca"), makeTape("Band B", "19780101", "Austin"),
+      makeTape("Band C", "19790202", "Boston"), makeTape("Band D", "19800303", "Dayton"),
+      makeTape("Band E", "19810404", "Eugene")};
   tapes[1].deleted = 1;
   QdeckMain& frame = startWithTapes(tapes);
   const std::string original = readAll(CatalogPath);
