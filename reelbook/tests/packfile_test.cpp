@@ -168,7 +168,7 @@ TEST_F(MainFrameTest, DeletingTheLastLineMarksItsRecordAndOffersThePack) {
   TAPE stored;
   std::int16_t n = 3;
   ASSERT_EQ(READTAPE(CatalogPath.c_str(), stored, n, LabelPrefs), 1);
-  EXPECT_EQ(stored.deleted, 1);
+  EXPECT_EQ(int{stored.deleted}, 1);  // a copy: the field is unaligned
   // With no line selected there is nothing to delete.
   CurrentRecord = 1;
   {
