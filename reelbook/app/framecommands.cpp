@@ -21,6 +21,7 @@
 #include "reelbook/app/client.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/globals.h"
+#include "reelbook/app/packfile.h"
 #include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
@@ -220,7 +221,24 @@ void QdeckMain::ImportNotAvailable() {
 
 void QdeckMain::NewCatalogFile() {}
 void QdeckMain::SortCatalog() {}
-void QdeckMain::CutTape() {}
+void QdeckMain::CutTape() {
+  if (!CatalogReady() || SelectionKind == 2) return;
+  // One tape is copied and then deleted: the one whose line the user sees
+  // selected, whatever another window made current meanwhile.
+  const std::int16_t record = SelectedTapeRecord();
+  if (!savedTapeCurrent() || record == 0) {
+    ShowNoObjectBox();
+    return;
+  }
+  CurrentRecord = record;
+  CopyTape();
+  // A tape that could no longer be read was not copied, so it stays.
+  if (CurrentRecord != record) return;
+  const std::int16_t warning = DeleteWarning;
+  DeleteWarning = 0;
+  DeleteTape();
+  DeleteWarning = warning;
+}
 void QdeckMain::CopyTape() {
   if (!CatalogReady() || SelectionKind == 2) return;
   if (!savedTapeCurrent()) {

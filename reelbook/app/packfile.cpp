@@ -90,14 +90,17 @@ bool MarkTapeDeleted(std::int16_t record, TWindow* owner) {
   return true;
 }
 
+std::int16_t SelectedTapeRecord() {
+  const int line = TapeListBox ? TapeListBox->GetSelIndex() : -1;
+  if (line < 0 || line >= static_cast<int>(ListIndexMap.size())) return 0;
+  const std::int16_t record = ListIndexMap[static_cast<std::size_t>(line)];
+  return record > 0 && record < RecordCount ? record : 0;
+}
+
 void QdeckMain::DeleteTape() {
   if (!CatalogOpen || BusyFlag || SelectionKind == 2) return;
-  // The tape is the one whose line the user sees selected.
-  const int line = TapeListBox ? TapeListBox->GetSelIndex() : -1;
-  const std::int16_t record = line >= 0 && line < static_cast<int>(ListIndexMap.size())
-                                  ? ListIndexMap[static_cast<std::size_t>(line)]
-                                  : 0;
-  if (!savedTapeCurrent() || record < 1 || record >= RecordCount) {
+  const std::int16_t record = SelectedTapeRecord();
+  if (!savedTapeCurrent() || record == 0) {
     ShowNoObjectBox();
     return;
   }

@@ -27,6 +27,11 @@ inline constexpr int IDD_PACK = 200;
 // box owned by owner. True when the record is marked. Cut uses it too.
 bool MarkTapeDeleted(std::int16_t record, TWindow* owner);
 
+// The record of the tape-list line the user sees selected; 0 when no line
+// is selected or its record is no tape of the file. Delete and Cut act on
+// this one tape.
+std::int16_t SelectedTapeRecord();
+
 // Mode 0 grays, mode 1 enables the commands a long run keeps out; any other
 // mode does nothing.
 void GrayMenuItems(TMenu* menu, int mode);

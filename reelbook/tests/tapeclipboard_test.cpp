@@ -250,3 +250,44 @@ TEST_F(TapeClipboardTest, CopyWithoutATapeLeavesTheClipboardAlone) {
 }
 
 }  // namespace
+
+// Cut takes the one tape whose line is selected, even when another window
+// made a different tape current: it lands on the clipboard as the file holds
+// it, is marked deleted in the file and leaves the list without a question,
+// and the delete question is on again afterwards. With no line selected,
+// Cut says so and changes nothing.
+TEST_F(TapeClipboardTest, CutCopiesAndDeletesTheSelectedTapeWithoutAsking) {
+  QdeckMain& frame = open("cut.rbf", {makeTape("Cream", "19680310", "Fillmore"), richTape(),
+                                      makeTape("Yes", "19720101", "Rainbow"),
+                                      makeTape("Free", "19700606", "Isle of Wight"),
+                                      makeTape("Traffic", "19710101", "Fillmore East")});
+  ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 1));
+  const std::string selected = recordBytes(CatalogPath, 2);
+  CurrentRecord = 3;  // as a result window's selection would leave it
+  DeleteWarning = 1;
+  {
+    MessageBoxScript boxes;  // no question
+    frame.EvCommand(CM_CUT);
+  }
+  EXPECT_EQ(DeleteWarning, 1);
+  const std::optional<std::string> block = plat::clipboardData(kTapeClipboardType);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->substr(0, sizeof(TAPE)), selected);
+  TAPE stored;
+  std::memcpy(static_cast<void*>(&stored), recordBytes(CatalogPath, 2).data(), sizeof stored);
+  EXPECT_NE(stored.deleted, 0);
+  std::memcpy(static_cast<void*>(&stored), recordBytes(CatalogPath, 3).data(), sizeof stored);
+  EXPECT_EQ(stored.deleted, 0);
+  EXPECT_EQ(ListIndexMap, (std::vector<std::int16_t>{1, 3, 4, 5}));
+  EXPECT_EQ(DeletedList, (std::vector<std::int16_t>{2}));
+
+  const State afterCut = state();
+  TapeListBox->SetSelIndex(-1);
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Cannot perform action: No object selected.", IDOK);
+    frame.EvCommand(CM_CUT);
+  }
+  EXPECT_EQ(fileBytes(CatalogPath), afterCut.file);
+  EXPECT_EQ(ListIndexMap, afterCut.map);
+}
