@@ -9,6 +9,7 @@
 #include "platform/core/file.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/gadgets.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msgbox.h"
 #include "platform/gui/pump.h"
@@ -86,6 +87,8 @@ bool MarkTapeDeleted(std::int16_t record, TWindow* owner) {
   SelectionKind = 0;
   CurrentRecord = 0;
   if (TapeListBox) TapeListBox->SetSelIndex(-1);
+  // The status bar no longer offers the deleted tape for editing.
+  if (StatusBar) StatusBar->SetText("");
   if (wasCurrent) TellTapeFollowers(TapeFollower::Change::Gone);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/file.h"
+#include "platform/gui/gadgets.h"
 #include "platform/gui/dialog.h"
 #include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/msgbox_script.h"
@@ -165,6 +166,9 @@ TEST_F(MainFrameTest, DeletingTheLastLineMarksItsRecordAndOffersThePack) {
   EXPECT_EQ(CurrentRecord, 0);
   EXPECT_EQ(DeletedList, (std::vector<std::int16_t>{3}));
   EXPECT_EQ(BusyFlag, 0);
+  char hint[128] = "?";
+  StatusBar->GetText(hint, sizeof hint);
+  EXPECT_STREQ(hint, "");  // no "double-click to edit" for the deleted tape
   TAPE stored;
   std::int16_t n = 3;
   ASSERT_EQ(READTAPE(CatalogPath.c_str(), stored, n, LabelPrefs), 1);
