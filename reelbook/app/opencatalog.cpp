@@ -264,11 +264,5 @@ void QdeckMain::OpenCatalogFile() {
     CurrentFilter.ResetFilterRecord();
   }
 
-  if (PackAdvised(DeletedCount, RecordCount) &&
-      MessageBox(this,
-                 "More than 25% of the tapes in this file are marked for deletion. Reelbook "
-                 "performance may be adversely affected. It is recommended that you pack the file. "
-                 "Pack the file now?",
-                 "Reelbook - Warning", MB_YESNO | MB_ICONSTOP) == IDYES)
-    PackFile();
+  AdvisePack();
 }

@@ -130,6 +130,10 @@ void QdeckMain::DeleteTape() {
   }
   if (!marked) return;
 
+  AdvisePack();
+}
+
+void QdeckMain::AdvisePack() {
   if (PackAdvised(DeletedCount, RecordCount) &&
       MessageBox(this,
                  "More than 25% of the tapes in this file are marked for deletion. Reelbook "

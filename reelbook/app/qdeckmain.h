@@ -69,6 +69,9 @@ class QdeckMain : public TDecoratedFrame {
   void SortCatalog();
   void DeleteTape();
   void PackFile();
+  // After an open or a delete: with a quarter or more of the records marked,
+  // offers to pack the file now.
+  void AdvisePack();
   void CutTape();
   // A tape on the clipboard is its catalog record under the type below, in
   // a block of kTapeClipboardBlockSize bytes (the record, then one spare
