@@ -112,4 +112,37 @@ inline std::optional<std::string> runCaseProcess(const std::string& self, const 
   return out;
 }
 
+// The options every benchmark takes: --runs N (at least 5) and --keep.
+struct Options {
+  int runs = 5;
+  bool keep = false;
+};
+
+inline std::optional<Options> parseOptions(int argc, char** argv, const char* program) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
+      options.runs = std::max(5, std::atoi(argv[++i]));
+    } else if (std::string(argv[i]) == "--keep") {
+      options.keep = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs N] [--keep] | --case CASE FILE\n", program);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+// A fresh folder for the catalogs and, through REELBOOK_HOME, the settings
+// of a first start; empty when it cannot be made.
+inline std::string makeWorkDirectory(const char* program) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "reelbook-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "%s: cannot make a folder for the catalogs\n", program);
+    return {};
+  }
+  ::setenv("REELBOOK_HOME", pattern.c_str(), 1);
+  return pattern;
+}
+
 }  // namespace bench

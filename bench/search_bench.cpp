@@ -191,25 +191,14 @@ Runs measure(const std::string& self, const std::string& name, const std::string
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], argv[3]);
 
-  int runs = 5;
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(5, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--keep") == 0)
-      keep = true;
-    else {
-      std::fprintf(stderr, "usage: search_bench [--runs N] [--keep] | --case CASE FILE\n");
-      return 2;
-    }
-  }
-  std::string pattern = (std::filesystem::temp_directory_path() / "reelbook-bench-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    std::perror("search_bench: mkdtemp");
-    return 1;
-  }
-  const std::string dir = pattern;
-  ::setenv("REELBOOK_HOME", dir.c_str(), 1);
+  const std::optional<bench::Options> options = bench::parseOptions(argc, argv, "search_bench");
+  if (!options) return 2;
+  const int runs = options->runs;
+  const bool keep = options->keep;
+  // The settings (list columns, fonts, song titles at open) come from a
+  // fresh settings directory, as on a first start.
+  const std::string dir = bench::makeWorkDirectory("search_bench");
+  if (dir.empty()) return 1;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string catalog = dir + "/repertoire.rbf";
   makeCatalog(catalog);
