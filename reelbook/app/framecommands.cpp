@@ -161,7 +161,6 @@ void QdeckMain::RunAnotherInstance() {
 
 void QdeckMain::ExportText() {}
 void QdeckMain::PrintTapeList() {}
-void QdeckMain::EditPersonalData() {}
 void QdeckMain::EditJamCodes() {}
 void QdeckMain::EditPreferences() {}
 
@@ -219,7 +218,6 @@ void QdeckMain::ImportNotAvailable() {
              MB_ICONSTOP | MB_OK);
 }
 
-void QdeckMain::NewCatalogFile() {}
 void QdeckMain::SortCatalog() {}
 void QdeckMain::CutTape() {
   if (!CatalogReady() || SelectionKind == 2) return;

@@ -23,6 +23,7 @@
 #include "reelbook/app/openpass.h"
 #include "reelbook/app/progress.h"
 #include "reelbook/app/packfile.h"
+#include "reelbook/app/personaldata.h"
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/upgrade.h"
@@ -153,8 +154,13 @@ void QdeckMain::OpenCatalogFile() {
         FileError(this, result.Message(shown(path)));
       return;
     }
-    // The header's personal data is asked for here once its dialog exists;
-    // until then the converted file keeps the empty header.
+    // A rebuilt file's new header is empty: the owner fills it in now, or
+    // it stays empty after a Cancel.
+    if (kind == CATALOG_HEADERLESS) {
+      BusyScope busy;
+      PersonalDataDialog dialog(this, IDD_PERSONALDATA, AppInstance, path);
+      dialog.Execute();
+    }
   }
 
   OpenPassSetup setup;

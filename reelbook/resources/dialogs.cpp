@@ -10,6 +10,7 @@
 #include "reelbook/resources/icons/yellowlight.xpm"
 #include "reelbook/resources/addtapedialogs.h"
 #include "reelbook/resources/packdialogs.h"
+#include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/printdialogs.h"
 #include "reelbook/resources/searchdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
@@ -79,4 +80,5 @@ void RegisterDialogResources() {
   RegisterPrintDialogResources();
   RegisterSearchDialogResources();
   RegisterPackDialogResources();
+  RegisterPersonalDialogResources();
 }

@@ -24,6 +24,7 @@
 #include "platform/core/fieldtext.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msgbox.h"
@@ -33,6 +34,7 @@
 #include "platform/testsupport/tempdir.h"
 #include "rbutils/rbutils.h"
 #include "reelbook/app/commands.h"
+#include "reelbook/app/personaldata.h"
 #include "reelbook/tests/mainframe.h"
 
 namespace {
@@ -488,15 +490,25 @@ TEST_F(OpenCatalogTest, OlderFilesAreConvertedOnceAndThenOpen) {
        4},
       {"direr010.rbf", {header, oldTape("Gravel Moth", 'S'), marked, oldTape("Brine Owls", 'F')}, nullptr, 4},
   };
+  // The rebuilt file's new header is offered to the owner, who cancels: it
+  // stays empty.
+  int personalData = 0;
+  plat::ModalDialogHandler handler = plat::setModalDialogHandler([&](TDialog& dialog) {
+    EXPECT_EQ(dialog.GetResourceId(), IDD_PERSONALDATA);
+    ++personalData;
+    return IDCANCEL;
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = file(c.name);
     writeRecords(path, c.records);
+    personalData = 0;
     {
       MessageBoxScript boxes;
       if (c.box) boxes.expect(c.box, IDOK);
       openChosen(path);
     }
+    EXPECT_EQ(personalData, c.box ? 1 : 0);
     const Bytes converted = readBytes(path);
     ASSERT_EQ(converted.size(), c.recordsAfter * TAPE_RECORD_SIZE);
     EXPECT_EQ(TEXT(recordOf(converted, 0).date), CURRENT_VERSION_TAG);
@@ -519,6 +531,7 @@ TEST_F(OpenCatalogTest, OlderFilesAreConvertedOnceAndThenOpen) {
     EXPECT_EQ(readBytes(path), converted);
     EXPECT_EQ(TapeListBox->GetCount(), 3);
   }
+  plat::setModalDialogHandler(std::move(handler));
 }
 
 class OpenConversionFailureTest : public OpenCatalogTest {
