@@ -173,9 +173,9 @@ void DarIde_AddTapeDlg::EvInitDialog() {
   firstLoad = 1;
 }
 
-void DarIde_AddTapeDlg::FillChoiceLists() {
-  // Jam codes: "no code" first, then the names of the table up to the first
-  // empty one; a code's position is its number.
+void DarIde_AddTapeDlg::FillJamCodeLists() {
+  // "No code" first, then the names of the table up to the first empty one;
+  // a code's position is its number.
   std::vector<std::string> codes;
   if (JamCodeTable) {
     const std::size_t records = plat::blockSize(JamCodeTable) / sizeof(JAMCODE);
@@ -195,6 +195,34 @@ void DarIde_AddTapeDlg::FillChoiceLists() {
     list->AddString(kNoJamCode);
     for (const std::string& name : codes) list->AddString(name.c_str());
   }
+}
+
+void DarIde_AddTapeDlg::ReloadJamCodeLists() {
+  if (!widget()) return;
+  std::int16_t selected[SLOTS];
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    auto* list = ControlWithId<plat::ListControl>(IDC_FIRSTJAM + slot);
+    selected[slot] = static_cast<std::int16_t>(list ? list->GetSelIndex() : 0);
+    if (list) list->ClearList();
+  }
+  FillJamCodeLists();
+  // Each song keeps its code number; a number the table no longer has shows
+  // as no code, and the change test compares with what the lists can show.
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    std::int16_t code = selected[slot];
+    if (code < 0 || code > LabelPrefs.jamCodeCount) code = 0;
+    if (auto* list = ControlWithId<plat::ListControl>(IDC_FIRSTJAM + slot)) list->SetSelIndex(code);
+  }
+  ClampJamCodes(savedTape);
+}
+
+void DarIde_AddTapeDlg::ClampJamCodes(TAPE& tape) {
+  for (TAPESONG& song : tape.songs)
+    if (song.jamCode < 0 || song.jamCode > LabelPrefs.jamCodeCount) song.jamCode = 0;
+}
+
+void DarIde_AddTapeDlg::FillChoiceLists() {
+  FillJamCodeLists();
 
   char text[32];
   for (int n = 0; TAPE::EnumTapeTypes(text, n); ++n)
@@ -306,6 +334,10 @@ void DarIde_AddTapeDlg::LoadTape(std::int16_t mode) {
   } else {
     editedTape = CurrentTape;
     savedTape = CurrentTape;
+    // A code the table does not hold shows (and reads back) as no code: the
+    // change test compares with that, or every such tape would ask to be
+    // saved though nothing was edited.
+    ClampJamCodes(savedTape);
   }
   firstLoad = 0;
   recordNumber = CurrentRecord;

@@ -99,6 +99,10 @@ class DarIde_AddTapeDlg : public TDialog, public TapeFuncs, public TapeFollower 
   // The Save button.
   void SaveEditedTape();
 
+  // The jam codes changed: the jam-code lists show the table's names again,
+  // each song keeping its code number.
+  void ReloadJamCodeLists();
+
   // --- buttons
   void EditTapeDetails();
   void ShowLabelFonts();
@@ -142,6 +146,9 @@ class DarIde_AddTapeDlg : public TDialog, public TapeFuncs, public TapeFollower 
   void SetCaptionFor(const char* prefix, const TAPE& tape);
   void AddSongTitles(TAPE& tape);
   void FillChoiceLists();
+  void FillJamCodeLists();
+  // Song codes outside the table become 0, as the jam-code lists show them.
+  static void ClampJamCodes(TAPE& tape);
 
   // What the file held for the tape when it was loaded or last saved here.
   TAPE loadedRecord_;

@@ -26,6 +26,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/app/tapelist.h"
+#include "reelbook/tools/jamcodedlg.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/searchwindow.h"
@@ -161,7 +162,10 @@ void QdeckMain::RunAnotherInstance() {
 
 void QdeckMain::ExportText() {}
 void QdeckMain::PrintTapeList() {}
-void QdeckMain::EditJamCodes() {}
+void QdeckMain::EditJamCodes() {
+  if (!CatalogReady()) return;
+  RunJamCodeDialog(this);
+}
 void QdeckMain::EditPreferences() {}
 
 void QdeckMain::ToggleSongWindow() {

@@ -9,6 +9,7 @@
 #include "reelbook/resources/icons/reelbook.xpm"
 #include "reelbook/resources/icons/yellowlight.xpm"
 #include "reelbook/resources/addtapedialogs.h"
+#include "reelbook/resources/jamcodedialogs.h"
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/printdialogs.h"
@@ -81,4 +82,5 @@ void RegisterDialogResources() {
   RegisterSearchDialogResources();
   RegisterPackDialogResources();
   RegisterPersonalDialogResources();
+  RegisterJamCodeDialogResources();
 }

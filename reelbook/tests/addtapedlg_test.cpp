@@ -594,7 +594,7 @@ TEST_F(AddTapeTest, AFullTitleKeepsItsJamCodeThroughEveryRead) {
   EXPECT_EQ(shown(Dlg::IDC_FIRSTSONG + 3), std::string(32, 'X'));
   EXPECT_EQ(chosen(Dlg::IDC_FIRSTJAM + 3), 2);
   EXPECT_EQ(chosen(Dlg::IDC_FIRSTJAM + 4), 0);
-  EXPECT_EQ(dialog().HasTapeChanged(), 1);  // only the repaired jam code differs
+  EXPECT_EQ(dialog().HasTapeChanged(), 0);  // a code the table lacks is not an edit
 
   onModal([](TDialog&) { return IDOK; });  // the details, unchanged
   ASSERT_TRUE(dialog().PressButton(Dlg::IDC_DATA));
