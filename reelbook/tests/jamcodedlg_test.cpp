@@ -514,7 +514,7 @@ TEST_F(JamCodeDialogTest, AfterOkTheWindowsShowTheStoredCodes) {
   tapeDialog.ControlWithId<plat::ListControl>(DarIde_AddTapeDlg::IDC_FIRSTJAM + 1)->SetSelIndex(16);
   SavesCloseDlgs = 0;
   ASSERT_TRUE(tapeDialog.PressButton(DarIde_AddTapeDlg::IDC_SAVE));
-  EXPECT_EQ(readRecord(CatalogPath, 1).songs[1].jamCode, 16);
+  EXPECT_EQ(int(readRecord(CatalogPath, 1).songs[1].jamCode), 16);
   EXPECT_NE(settings().find("JamCode16=Mine,*Songtitle Font*,@,"), std::string::npos);
 }
 

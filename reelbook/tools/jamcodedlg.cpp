@@ -157,7 +157,8 @@ void GuzintaDlg::EvInitDialog() {
 
 void GuzintaDlg::SetPreviewFont(const char* face, int weight, bool italic) {
   delete SymbolPreviewFont;
-  SymbolPreviewFont = new TFont(face, PREVIEW_HEIGHT, weight, italic, false, 0, DEFAULT_CHARSET);
+  SymbolPreviewFont = new TFont(face, PREVIEW_HEIGHT, std::clamp(weight, FW_DONTCARE, 1000), italic,
+                                false, 0, DEFAULT_CHARSET);
   if (auto* symbol = ControlWithId<TComboBox>(IDC_SYMBOL)) symbol->SetFont(*SymbolPreviewFont);
 }
 
