@@ -27,6 +27,7 @@
 #include "reelbook/app/songwindow.h"
 #include "reelbook/app/tapelist.h"
 #include "reelbook/tools/jamcodedlg.h"
+#include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/searchwindow.h"
@@ -49,7 +50,8 @@ void QdeckMain::ShowNoObjectBox() {
 void QdeckMain::FilterList() {
   if (!CatalogReady()) return;
   CloseChildWindows();
-  // The filter dialog runs here once it exists; its OK re-opens the file.
+  // OK has set PendingFileName to the catalog: it is listed again through the filter.
+  if (RunFilterDialog(this)) OpenCatalogFile();
 }
 
 void QdeckMain::DataSearch() {
@@ -58,7 +60,7 @@ void QdeckMain::DataSearch() {
     MessageBox(this, "Can't open more than 10 search windows", "Reelbook - User Error", MB_OK);
     return;
   }
-  // The filter dialog in data-search mode runs here once it exists.
+  RunDataSearchDialog(this);
 }
 
 void QdeckMain::MultiSongSearch() {

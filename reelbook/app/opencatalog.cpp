@@ -27,6 +27,7 @@
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/upgrade.h"
+#include "reelbook/tools/filterdialog.h"
 
 namespace {
 
@@ -264,6 +265,8 @@ void QdeckMain::OpenCatalogFile() {
   TapeListBox->SetHorizontalExtent(listing.widestLine);
   TapeListBox->SetRedraw(true);
   SetCatalogCaption();
+  if (const std::string filtered = FilterStatusText(); !filtered.empty() && StatusBar)
+    StatusBar->SetText(filtered.c_str());
 
   if (!named) {
     CurrentFilterSet = 0;

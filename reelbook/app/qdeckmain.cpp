@@ -18,6 +18,7 @@
 #include "reelbook/app/placement.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/jamcodes.h"
 #include "reelbook/tools/printlabel.h"
 
@@ -40,8 +41,9 @@ TRect StartupRectangle() {
 void SetCatalogCaption() {
   if (!MainWindowHandle) return;
   // The path is in the file system's bytes; the caption takes the code page.
-  const std::string caption =
-      CatalogPath.empty() ? std::string("Reelbook") : "Reelbook - " + plat::utf8ToCp1252(CatalogPath);
+  const std::string caption = CatalogPath.empty()
+                                  ? std::string("Reelbook")
+                                  : "Reelbook - " + plat::utf8ToCp1252(CatalogPath) + FilterCaptionSuffix();
   MainWindowHandle->SetText(caption.c_str());
 }
 

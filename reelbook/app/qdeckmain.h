@@ -109,5 +109,6 @@ inline constexpr std::size_t kTapeClipboardBlockSize = 1820;
 // welcome window closes at the sixth tick and the timer stops. Returns 0.
 int CLOSECREDPROC();
 
-// The frame's caption for the open catalog: "Reelbook - " and its path.
+// The frame's caption for the open catalog: "Reelbook - " and its path, and
+// whether a filter restricts the tape list (tools/filterdialog.h).
 void SetCatalogCaption();

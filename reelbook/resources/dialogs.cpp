@@ -10,6 +10,7 @@
 #include "reelbook/resources/icons/yellowlight.xpm"
 #include "reelbook/resources/addtapedialogs.h"
 #include "reelbook/resources/jamcodedialogs.h"
+#include "reelbook/resources/filterdialogs.h"
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/printdialogs.h"
@@ -80,6 +81,7 @@ void RegisterDialogResources() {
   RegisterAddTapeDialogResources();
   RegisterPrintDialogResources();
   RegisterSearchDialogResources();
+  RegisterFilterDialogResources();
   RegisterPackDialogResources();
   RegisterPersonalDialogResources();
   RegisterJamCodeDialogResources();

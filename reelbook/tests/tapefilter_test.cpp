@@ -304,7 +304,9 @@ TEST(FilterDate, ParseNormalisesOrLeavesTheTextAsTyped) {
       {"2/30/48", "20480230"},  // any day up to 31, whatever the month
       {"1,2,49", "19490102"},   // the fixed window: 49 is last century
       {"1/2/0", "20000102"},
-      {"012/31/5", "200501231"},  // months from 10 keep their digits as typed
+      {"012/31/5", "20051231"},   // months and days always take two digits
+      {"10x/5x/93", "19931005"},  // whatever follows the digits
+      {"000012/031/5", "20051231"},
       {"//5--12..93", "19930512"},  // runs of separators split once
       {"5/12/93/7", "19930512"},    // further parts are ignored
       {"10 /5 /93", "19931005"},    // blanks around a part are not written
@@ -319,7 +321,6 @@ TEST(FilterDate, ParseNormalisesOrLeavesTheTextAsTyped) {
       {"", nullptr},
       {"x/12/93", nullptr},
       {"65537/1/90", nullptr},  // out of 16-bit range, not wrapped round to 1
-      {"00000000012/31/5", nullptr},  // would not fit 16 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -346,13 +347,9 @@ TEST(FilterDate, ParseNormalisesOrLeavesTheTextAsTyped) {
 
 TEST(FilterDate, ParseKeepsWithinTheGivenSize) {
   TAPEFILTER f;
-  char big[32] = "00000000012/31/5";
-  EXPECT_EQ(f.ParseFilterDate(big, sizeof big), 1);
-  EXPECT_STREQ(big, "20050000000001231");  // 17 characters: too long for a filter date
-
-  char small[9] = "012/31/5";  // the result needs 10 bytes
+  char small[8] = "1/31/05";  // the result needs 9 bytes
   EXPECT_EQ(f.ParseFilterDate(small, sizeof small), 0);
-  EXPECT_STREQ(small, "012/31/5");
+  EXPECT_STREQ(small, "1/31/05");
 
   // A full field without terminator is read within its size.
   char field[12];

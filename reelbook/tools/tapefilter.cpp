@@ -33,7 +33,6 @@ bool isBlank(char c) {
 // limits, so an overlong run of digits still orders as a very large date.
 struct LeadingNumber {
   std::int32_t value = 0;
-  std::string_view digits;  // the digits as they were typed
 };
 
 LeadingNumber readLeadingNumber(std::string_view text) {
@@ -41,13 +40,11 @@ LeadingNumber readLeadingNumber(std::string_view text) {
   while (i < text.size() && isBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::size_t start = i;
   std::int64_t magnitude = 0;
   constexpr std::int64_t kLimit = std::int64_t{1} << 31;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit);
   LeadingNumber n;
-  n.digits = text.substr(start, i - start);
   std::int64_t v = negative ? -magnitude : std::min(magnitude, kLimit - 1);
   n.value = static_cast<std::int32_t>(v);
   return n;
@@ -209,10 +206,10 @@ std::int16_t TAPEFILTER::ParseFilterDate(char* text, std::size_t size) {
     n.value = std::clamp<std::int32_t>(n.value, INT16_MIN, INT16_MAX);
     return n;
   };
-  // Months and days below 10 get a leading zero; others keep the digits as
-  // typed (so "012" stays "012"), without the blanks or letters around them.
+  // Months and days are always written with two digits, whatever was typed
+  // around them ("012", "10x"), so every result is eight characters.
   auto twoDigits = [](const LeadingNumber& n) {
-    return n.value < 10 ? "0" + std::to_string(n.value) : std::string(n.digits);
+    return n.value < 10 ? "0" + std::to_string(n.value) : std::to_string(n.value);
   };
 
   LeadingNumber month = part(0), day = part(1), year = part(2);
