@@ -112,7 +112,7 @@ std::int16_t CountFilterRecords(const std::string& path) {
 bool ReadFilterRecord(const std::string& path, std::int32_t n, TAPEFILTER& filter) {
   if (n < 0) return false;
   plat::File file;
-  if (!file.open(path, plat::FileMode::ReadWrite)) return false;
+  if (!file.open(path, plat::FileMode::Read)) return false;
   Bytes bytes;
   if (n >= wholeRecords(file) || !readRecordAt(file, n, bytes)) return false;
   DecodeFilterRecord(bytes, filter);

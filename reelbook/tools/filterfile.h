@@ -48,7 +48,8 @@ std::string FilterFilePath();
 std::int16_t CountFilterRecords(const std::string& path);
 
 // Reads record n into filter; false, with filter unchanged, when the file or
-// the record is not there.
+// the record is not there. (A set listed while the file could be written
+// stays readable when it no longer can.)
 bool ReadFilterRecord(const std::string& path, std::int32_t n, TAPEFILTER& filter);
 
 // Writes filter as record n; n equal to the number of records appends it
