@@ -310,6 +310,23 @@ TEST_F(FilterDialogTest, SavingAndAddingSets) {
   EXPECT_EQ(recordNames().size(), 4u);
 }
 
+TEST_F(FilterDialogTest, AnEmptyNameIsAskedForAgainAndSavesNothing) {
+  writeSets({});
+  user = [&](D& d) {
+    d.PressButton(D::IDC_SOURCEIGNORE);
+    plat::testing::MessageBoxScript boxes;
+    // OK keeps the name dialog open (it is then cancelled); Cancel closes it
+    // with the empty name.
+    boxes.expect("Invalid Data Entry", IDOK).expect("Invalid Data Entry", IDCANCEL);
+    d.PressButton(D::IDC_SAVESET);
+    d.PressButton(D::IDC_SAVESET);
+    EXPECT_EQ(combo(d, D::IDC_SETLIST).GetCount(), 2);
+  };
+  expectNames({"", ""});
+  runDialog();
+  EXPECT_EQ(CountFilterRecords(flt()), 2);
+}
+
 TEST_F(FilterDialogTest, AFailedWriteSaysSoAndListsNothingNew) {
   writeSets({set("Spring")});
   user = [&](D& d) {

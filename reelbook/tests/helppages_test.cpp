@@ -21,6 +21,7 @@
 #include "reelbook/app/songstoolbox.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/tests/mainframe.h"
+#include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/printlabel.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST_F(HelpPagesTest, EveryHelpContextHasItsPage) {
       {"pack / un-delete", 10},
       {"copy fonts", 12},
       {"multi-song search", 13},
-      {"data search", 14},
-      {"file filter", 15},
+      {"data search", FileFilterDialog::HELP_DATASEARCH},
+      {"file filter", FileFilterDialog::HELP_CATALOGFILTER},
       {"personal data", 18},
       {"list box preferences", 19},
   };
