@@ -150,14 +150,17 @@ TEST_F(FilterDialogTest, FormatBoxesCarryTheirCodesAndTheirOwnWords) {
   struct Box {
     int id;
     const char* codes;
-    std::int16_t TAPEFILTER::*word;
+    int word;  // offset of its word in the record, -1 none
   };
   // The codes go in the order C D V 8 B R; the words lie in another order.
   const Box boxes[] = {
-      {D::IDC_CASSETTE, "C", &TAPEFILTER::useCassette}, {D::IDC_DAT, "D", &TAPEFILTER::useDAT},
-      {D::IDC_VHS, "V", &TAPEFILTER::useVHS},           {D::IDC_8MM, "8", &TAPEFILTER::use8mm},
-      {D::IDC_BETA, "B", &TAPEFILTER::useBeta},         {D::IDC_REELS, "R", &TAPEFILTER::useReels},
-      {D::IDC_VHSC, "H", nullptr},
+      {D::IDC_CASSETTE, "C", 141}, {D::IDC_DAT, "D", 139},  {D::IDC_VHS, "V", 143}, {D::IDC_8MM, "8", 147},
+      {D::IDC_BETA, "B", 145},     {D::IDC_REELS, "R", 149}, {D::IDC_VHSC, "H", -1},
+  };
+  auto word = [](const TAPEFILTER& f, int offset) {
+    std::int16_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&f) + offset, sizeof value);
+    return int(value);
   };
   const int allIds[] = {D::IDC_CASSETTE, D::IDC_DAT, D::IDC_VHS, D::IDC_8MM, D::IDC_BETA, D::IDC_REELS, D::IDC_VHSC};
   user = [&](D& d) {
@@ -168,8 +171,8 @@ TEST_F(FilterDialogTest, FormatBoxesCarryTheirCodesAndTheirOwnWords) {
       ASSERT_TRUE(d.DialogToFilter(f));
       EXPECT_STREQ(f.formatCodes, box.codes);
       for (const Box& other : boxes)
-        if (other.word) {
-          EXPECT_EQ(int(f.*other.word), &other == &box ? 1 : 0);
+        if (other.word >= 0) {
+          EXPECT_EQ(word(f, other.word), &other == &box ? 1 : 0) << other.codes;
         }
       // And back: only this box shows checked.
       d.FilterToDialog(f);

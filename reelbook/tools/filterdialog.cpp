@@ -2,6 +2,7 @@
 // and its buttons, the two uses of OK, and the set-name dialog.
 #include "reelbook/tools/filterdialog.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -25,16 +26,28 @@ using D = FileFilterDialog;
 
 // The format boxes in the order their codes go into formatCodes, with the
 // record's word for each (the words lie in the record in another order).
+// (The words are reached by their offsets: a packed field may lie at an odd
+// address, so it is copied, never addressed as an int16.)
 struct FormatBox {
   int id;
   char code;
-  std::int16_t TAPEFILTER::*word;
+  std::size_t word;
 };
 constexpr FormatBox kFormatBoxes[] = {
-    {D::IDC_CASSETTE, 'C', &TAPEFILTER::useCassette}, {D::IDC_DAT, 'D', &TAPEFILTER::useDAT},
-    {D::IDC_VHS, 'V', &TAPEFILTER::useVHS},           {D::IDC_8MM, '8', &TAPEFILTER::use8mm},
-    {D::IDC_BETA, 'B', &TAPEFILTER::useBeta},         {D::IDC_REELS, 'R', &TAPEFILTER::useReels},
+    {D::IDC_CASSETTE, 'C', offsetof(TAPEFILTER, useCassette)}, {D::IDC_DAT, 'D', offsetof(TAPEFILTER, useDAT)},
+    {D::IDC_VHS, 'V', offsetof(TAPEFILTER, useVHS)},           {D::IDC_8MM, '8', offsetof(TAPEFILTER, use8mm)},
+    {D::IDC_BETA, 'B', offsetof(TAPEFILTER, useBeta)},         {D::IDC_REELS, 'R', offsetof(TAPEFILTER, useReels)},
 };
+
+std::int16_t FormatWord(const TAPEFILTER& f, const FormatBox& box) {
+  std::int16_t value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&f) + box.word, sizeof value);
+  return value;
+}
+
+void SetFormatWord(TAPEFILTER& f, const FormatBox& box, std::int16_t value) {
+  std::memcpy(reinterpret_cast<char*>(&f) + box.word, &value, sizeof value);
+}
 constexpr char kVhsCCode = 'H';
 
 constexpr const char kNoSetEntry[] = "(*No Set*)";
@@ -266,10 +279,10 @@ void FileFilterDialog::FilterToDialog(TAPEFILTER& f) {
   }
 
   // Formats.
-  for (const FormatBox& box : kFormatBoxes) CheckDlgButton(box.id, f.*box.word ? BST_CHECKED : BST_UNCHECKED);
+  for (const FormatBox& box : kFormatBoxes) CheckDlgButton(box.id, FormatWord(f, box) ? BST_CHECKED : BST_UNCHECKED);
   const std::size_t codes = plat::fieldLength(f.formatCodes, sizeof f.formatCodes);
   bool everyBox = true;
-  for (const FormatBox& box : kFormatBoxes) everyBox = everyBox && f.*box.word;
+  for (const FormatBox& box : kFormatBoxes) everyBox = everyBox && FormatWord(f, box);
   const bool vhsC = codes == 0 ? everyBox : std::memchr(f.formatCodes, kVhsCCode, codes) != nullptr;
   CheckDlgButton(IDC_VHSC, vhsC ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -323,12 +336,12 @@ bool FileFilterDialog::DialogToFilter(TAPEFILTER& t) {
   }
 
   std::size_t codes = 0;
-  for (const FormatBox& box : kFormatBoxes) t.*box.word = 0;
+  for (const FormatBox& box : kFormatBoxes) SetFormatWord(t, box, 0);
   std::memset(t.formatCodes, 0, sizeof t.formatCodes);
   for (const FormatBox& box : kFormatBoxes) {
     if (!IsDlgButtonChecked(box.id)) continue;
     t.formatCodes[codes++] = box.code;
-    t.*box.word = 1;
+    SetFormatWord(t, box, 1);
   }
   if (IsDlgButtonChecked(IDC_VHSC)) t.formatCodes[codes++] = kVhsCCode;
 
