@@ -168,7 +168,6 @@ void QdeckMain::EditJamCodes() {
   if (!CatalogReady()) return;
   RunJamCodeDialog(this);
 }
-void QdeckMain::EditPreferences() {}
 
 void QdeckMain::ToggleSongWindow() {
   if (!CatalogReady()) return;

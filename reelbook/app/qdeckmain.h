@@ -58,6 +58,9 @@ class QdeckMain : public TDecoratedFrame {
   void EditPersonalData();
   void EditJamCodes();
   void EditPreferences();
+  // Lists the tapes of the list again, in their order, with the columns,
+  // grading and date delimiter now set (after the preferences changed them).
+  void RebuildTapeList();
   void ToggleSongWindow();
   void RefreshSongWindow();
   void CloseChildWindows();

@@ -13,6 +13,7 @@
 #include "reelbook/resources/filterdialogs.h"
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
+#include "reelbook/resources/prefsdialogs.h"
 #include "reelbook/resources/printdialogs.h"
 #include "reelbook/resources/searchdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
@@ -85,4 +86,5 @@ void RegisterDialogResources() {
   RegisterPackDialogResources();
   RegisterPersonalDialogResources();
   RegisterJamCodeDialogResources();
+  RegisterPrefsDialogResources();
 }
