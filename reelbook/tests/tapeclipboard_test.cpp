@@ -275,9 +275,9 @@ TEST_F(TapeClipboardTest, CutCopiesAndDeletesTheSelectedTapeWithoutAsking) {
   EXPECT_EQ(block->substr(0, sizeof(TAPE)), selected);
   TAPE stored;
   std::memcpy(static_cast<void*>(&stored), recordBytes(CatalogPath, 2).data(), sizeof stored);
-  EXPECT_NE(stored.deleted, 0);
+  EXPECT_NE(std::int16_t{stored.deleted}, 0);  // a copy: the field is unaligned
   std::memcpy(static_cast<void*>(&stored), recordBytes(CatalogPath, 3).data(), sizeof stored);
-  EXPECT_EQ(stored.deleted, 0);
+  EXPECT_EQ(std::int16_t{stored.deleted}, 0);
   EXPECT_EQ(ListIndexMap, (std::vector<std::int16_t>{1, 3, 4, 5}));
   EXPECT_EQ(DeletedList, (std::vector<std::int16_t>{2}));
 
