@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <pwd.h>
@@ -42,6 +43,19 @@ std::string programDirectory() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return ".";
   return exe.parent_path().string();
+}
+
+namespace {
+std::optional<std::string> testProgramFile;
+}  // namespace
+
+std::string programFile() { return testProgramFile ? *testProgramFile : std::string("/proc/self/exe"); }
+
+void setProgramFileForTesting(const char* path) {
+  if (path)
+    testProgramFile = path;
+  else
+    testProgramFile.reset();
 }
 
 }  // namespace plat

@@ -22,4 +22,10 @@ std::string settingsFilePath(const std::string& name);
 // The directory of the running program (where its libraries lie too).
 std::string programDirectory();
 
+// The running program's own file, whatever it is called and wherever it was
+// started from: a path that opens that file while the program runs.
+std::string programFile();
+// For tests: another file in its place; null goes back to the program's own.
+void setProgramFileForTesting(const char* path);
+
 }  // namespace plat

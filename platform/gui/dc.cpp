@@ -6,6 +6,9 @@
 #include "platform/gui/dc.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -584,6 +587,26 @@ bool TDC::DrawBitmap(const TRect& dest, const TBitmap& bitmap) {
   return true;
 }
 
+bool TDC::BitBlt(int x, int y, int width, int height, const TBitmap& bitmap, int srcX, int srcY,
+                 std::uint32_t rop) {
+  const bool known = rop == SRCCOPY || rop == NOTSRCCOPY;
+  impl_->record(plat::DCOp::BitBlt, {{x, y}, {x + width, y + height}}, static_cast<int>(rop), known);
+  if (!known) return false;
+  if (!impl_->painter || width <= 0 || height <= 0) return true;
+  // Only what lies inside the bitmap, where it lands in the rectangle.
+  const QRect wanted(srcX, srcY, width, height);
+  const QRect inside = wanted.intersected(bitmap.image().rect());
+  if (inside.isEmpty()) return true;
+  const int left = x + (inside.left() - srcX);
+  const int top = y + (inside.top() - srcY);
+  const DeviceRect r = impl_->deviceRect(left, top, left + inside.width(), top + inside.height());
+  if (r.empty()) return true;
+  QImage part = bitmap.image().copy(inside);
+  if (rop == NOTSRCCOPY) part.invertPixels();
+  impl_->begin().drawImage(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top), part);
+  return true;
+}
+
 // --- Measuring ---
 
 TSize TDC::GetTextExtent(const char* text, int len) const {
@@ -640,3 +663,24 @@ COLORREF TMemoryDC::GetPixel(int x, int y) const {
 int TMemoryDC::ImageWidth() const { return surface_->image.width(); }
 
 int TMemoryDC::ImageHeight() const { return surface_->image.height(); }
+
+// --- The desktop's colours ---
+
+namespace {
+int testScreenColors = 0;
+}  // namespace
+
+void plat::setScreenColorCountForTesting(int count) { testScreenColors = count > 0 ? count : 0; }
+
+int ScreenColorCount() {
+  if (testScreenColors) return testScreenColors;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int depth = screen ? screen->depth() : 24;
+  return 1 << std::clamp(depth, 1, 24);
+}
+
+COLORREF GetSysColor(int index) {
+  if (index != COLOR_WINDOW) return RGB(0, 0, 0);
+  const QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+  return RGB(c.red(), c.green(), c.blue());
+}

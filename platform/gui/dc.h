@@ -116,6 +116,25 @@ inline constexpr unsigned TA_BASELINE = 24;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 
+// Raster operations of BitBlt: the source as it is, or inverted.
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+inline constexpr std::uint32_t NOTSRCCOPY = 0x00330008;
+
+// System colours.
+inline constexpr int COLOR_WINDOW = 5;  // the background of windows
+// The desktop's colour of that kind; black for an index it does not know.
+COLORREF GetSysColor(int index);
+
+// The colours the screen shows at once (NUMCOLORS of a screen context): 2 on
+// a monochrome screen, 2 to the power of its depth up to 2^24 for true colour.
+int ScreenColorCount();
+
+namespace plat {
+// For tests: the screen's colour count as ScreenColorCount answers it; 0 goes
+// back to the screen's own.
+void setScreenColorCountForTesting(int count);
+}  // namespace plat
+
 // GetDeviceCaps indices.
 inline constexpr int HORZSIZE = 4;  // millimetres
 inline constexpr int VERTSIZE = 6;
@@ -224,6 +243,13 @@ class TDC {
   bool TextOut(int x, int y, const char* text, int len = -1);
   // The whole bitmap, stretched to the rectangle.
   bool DrawBitmap(const TRect& dest, const TBitmap& bitmap);
+  // Copies the bitmap's pixels from (srcX, srcY), width by height of them,
+  // to the rectangle of that size at (x, y): unscaled where a logical unit is
+  // a pixel (MM_TEXT), else stretched to the rectangle's device size. SRCCOPY
+  // copies them as they are, NOTSRCCOPY inverted; another operation is
+  // refused with false. Only the part that lies inside the bitmap is drawn.
+  bool BitBlt(int x, int y, int width, int height, const TBitmap& bitmap, int srcX, int srcY,
+              std::uint32_t rop);
 
   // Width and cell height of the first len bytes of a text in the selected
   // font, leading and trailing blanks counted.

@@ -100,6 +100,26 @@ TPaintWindow::TPaintWindow(TWindow* parent, const char* title)
   if (title) SetText(title);
 }
 
+TPaintWindow::TPaintWindow(TWindow* parent, const char* title, unsigned style)
+    : TWindow(static_cast<QWidget*>(nullptr), parent, 0, true) {
+  auto* area = new plat::PaintArea(parent ? parent->widget() : nullptr, this, life_);
+  // A window before the layer's hooks see it: they treat top-level windows
+  // apart.
+  if (style & WS_POPUP) area->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  attachWidget(area, true);
+  if (title) SetText(title);
+}
+
+bool TPaintWindow::Create() {
+  if (!setUp_) {
+    setUp_ = true;
+    SetupWindow();
+  }
+  return true;
+}
+
+void TPaintWindow::SetupWindow() {}
+
 TPaintWindow::~TPaintWindow() {
   if (plat::PaintArea* a = area()) a->forget();
   life_.reset();

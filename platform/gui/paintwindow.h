@@ -19,6 +19,11 @@
 // - Without a scroller the window shows no scroll bars and the picture
 //   stands still.
 // - Like any window without controls, disabled it takes no input (window.h).
+// - A pop-up (style WS_POPUP) is a top-level window without caption or
+//   border; made with a parent it is that window's owned window (window.h),
+//   kept above it, without one it stands alone. It is hidden until shown.
+// - Create runs SetupWindow once, the first time; the window exists from
+//   its construction, Create only completes it.
 //
 // What a scroller promises:
 // - The picture is xRange by yRange steps of xUnit by yUnit pixels. Each
@@ -35,6 +40,7 @@
 #include <memory>
 
 #include "platform/gui/dc.h"
+#include "platform/gui/dlgtemplate.h"
 #include "platform/gui/window.h"
 
 class TScroller;
@@ -48,7 +54,15 @@ class TPaintWindow : public TWindow {
   // A window without a parent is a top-level window until a frame takes it
   // as its client (frame.h) or SetParent moves it.
   explicit TPaintWindow(TWindow* parent, const char* title = nullptr);
+  // With WS_POPUP in the style, a pop-up (see the top); other bits are not
+  // looked at.
+  TPaintWindow(TWindow* parent, const char* title, unsigned style);
   ~TPaintWindow() override;
+
+  // Runs SetupWindow the first time; true.
+  virtual bool Create();
+  // The window's own set-up; the base does nothing.
+  virtual void SetupWindow();
 
   // The drawing hook; the base draws nothing.
   virtual void Paint(TDC& dc, bool erase, TRect& rect);
@@ -77,6 +91,7 @@ class TPaintWindow : public TWindow {
 
   TScroller* scroller_ = nullptr;
   bool invalid_ = false;  // Invalidate has asked for a paint that has not run yet
+  bool setUp_ = false;    // Create has run SetupWindow
   COLORREF background_ = RGB(255, 255, 255);
   std::shared_ptr<char> life_ = std::make_shared<char>();
 };

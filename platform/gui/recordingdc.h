@@ -36,6 +36,7 @@ enum class DCOp {
   FillRect,
   TextOut,
   DrawBitmap,
+  BitBlt,
 };
 
 struct DCFont {
@@ -65,11 +66,12 @@ struct DCCall {
   DCOp op = DCOp::MoveTo;
   // Logical coordinates: MoveTo, TextOut and the origins one point; LineTo
   // from and to; Rectangle, Ellipse, FillRect and DrawBitmap two corners as
-  // given; Polyline all its points.
+  // given; BitBlt the destination's corners; Polyline all its points.
   std::vector<TPoint> points;
   std::string text;  // TextOut: the bytes drawn
   // The value set: mode, alignment, colour, stock object index (-1 for an
-  // object of the caller's), SaveDC's new level, RestoreDC's argument.
+  // object of the caller's), SaveDC's new level, RestoreDC's argument,
+  // BitBlt's raster operation.
   int value = 0;
   // False for a refused mode or RestoreDC level. (A refused stock index changes
   // nothing and is not logged.)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -149,3 +150,12 @@ void closeAsUser(TWindow& window) {
 // LeakSanitizer: fontconfig keeps what it parsed from its configuration files
 // for the life of the process and never frees it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+COLORREF plat::testing::windowPixel(TWindow& window, int x, int y) {
+  QWidget* w = window.widget();
+  if (!w) return RGB(255, 255, 255);
+  const QImage image = w->grab().toImage();
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return RGB(255, 255, 255);
+  const QColor c = image.pixelColor(x, y);
+  return RGB(c.red(), c.green(), c.blue());
+}

@@ -9,6 +9,8 @@
 // Cancel.
 #pragma once
 
+#include "platform/gui/dc.h"
+
 class TWindow;
 class TListBox;
 
@@ -32,5 +34,9 @@ void closeAsUser(TWindow& window);
 // no such line.
 bool clickLineAsUser(TListBox& list, int index);
 bool doubleClickLineAsUser(TListBox& list, int index);
+
+// The colour of a pixel of the window's client area as the window paints it
+// now (client coordinates); white outside the window.
+COLORREF windowPixel(TWindow& window, int x, int y);
 
 }  // namespace plat::testing

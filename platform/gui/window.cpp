@@ -510,6 +510,11 @@ void TWindow::Show(int cmdShow) {
       break;
   }
   if (hooks) hooks->fromCode = false;
+  // The windows it owns that were shown before it stay above it: a window
+  // manager puts the window mapped last on top, owner or not.
+  if (w->isVisible())
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (plat::isOwnedWindow(child) && child->isVisible()) child->raise();
 }
 
 bool TWindow::IsWindowVisible() const { return impl_->widget && impl_->widget->isVisible(); }

@@ -167,3 +167,36 @@ TEST_F(PaintWindowTest, KeysScrollByAStepOrAPage) {
 }
 
 }  // namespace
+
+namespace {
+
+class SetUpCounter : public TPaintWindow {
+ public:
+  SetUpCounter(TWindow* parent, unsigned style) : TPaintWindow(parent, "Pop-up", style) {}
+  void SetupWindow() override { ++setUps; }
+  int setUps = 0;
+};
+
+// A pop-up is a window of its own, without frame, owned by its parent; the
+// plain kind stays a child area. Create sets either up once.
+TEST(PaintWindowPopup, APopUpIsAFramelessWindowOwnedByItsParent) {
+  plat::ensureTestApplication();
+  TWindow owner(nullptr, "Owner");
+  auto* popup = new SetUpCounter(&owner, WS_POPUP);
+  auto* child = new SetUpCounter(&owner, 0);
+  QWidget* w = popup->widget();
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(w->parentWidget(), owner.widget());
+  EXPECT_FALSE(popup->IsWindowVisible());
+  EXPECT_FALSE(child->widget()->isWindow());
+
+  EXPECT_TRUE(popup->Create());
+  EXPECT_TRUE(popup->Create());
+  EXPECT_EQ(popup->setUps, 1);
+  popup->Show(SW_SHOW);
+  EXPECT_TRUE(popup->IsWindowVisible());
+  // Its owner deletes it with itself (the owner's destructor).
+}
+
+}  // namespace
