@@ -16,6 +16,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/pump.h"
 #include "rbutils/rbutils.h"
+#include "reelbook/app/aboutbox.h"
 #include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/childwindows.h"
 #include "reelbook/app/client.h"
@@ -70,7 +71,7 @@ void QdeckMain::MultiSongSearch() {
 
 void QdeckMain::ShowAbout() {
   if (BusyFlag) return;
-  // The about box runs here once it exists.
+  AboutReelbook(this, IDD_ABOUT, AppInstance).Execute();
 }
 
 void QdeckMain::ShowHelpIndex() { plat::showHelp(this, "Reelbook.hlp", HELP_FORCEFILE, 0); }

@@ -14,8 +14,10 @@
 #include "rbutils/rbutils.h"
 #include "reelbook/app/client.h"
 #include "reelbook/app/commands.h"
+#include "reelbook/app/creditswin.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/placement.h"
+#include "reelbook/app/progress.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/tools/filterdialog.h"
@@ -58,6 +60,8 @@ QdeckMain::QdeckMain(TWindow* parent, const char* title, TWindow* clientWnd, boo
 QdeckMain::~QdeckMain() {
   dropResponseTable();
   KillTimer(WELCOME_TIMER_ID);
+  // A welcome window without a parent would outlive the frame.
+  delete WelcomeWindow;
   if (MainWindowHandle == this) MainWindowHandle = nullptr;
   if (MainFrameHandle == this) MainFrameHandle = nullptr;
   if (MainFrame == this) MainFrame = nullptr;
@@ -100,12 +104,24 @@ void QdeckMain::SetupWindow() {
 
 void QdeckMain::OpenWelcome() {
   MainFrameHandle = this;
-  // The welcome picture shows here once its window exists; the flag says
-  // what the window's life will say.
-  WelcomeOpen = 1;
+  // Never two: the one open goes first.
+  if (WelcomeWindow) CloseWelcome();
+  constexpr int width = 401, height = 319;
+  WelcomeWindow = new CreditsWin(CatalogOpen ? nullptr : this, nullptr, AppInstance, width, height);
+  WelcomeWindow->Create();
+  WelcomeWindow->MoveWindow(GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2,
+                            GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2, width, height, false);
+  WelcomeWindow->Invalidate();
+  WelcomeWindow->Show(SW_SHOW);
+  PumpOneMessage(0);
 }
 
-void QdeckMain::CloseWelcome() { WelcomeOpen = 0; }
+void QdeckMain::CloseWelcome() {
+  // Its destructor clears WelcomeOpen and WelcomeWindow.
+  delete WelcomeWindow;
+  WelcomeWindow = nullptr;
+  WelcomeOpen = 0;
+}
 
 void QdeckMain::ToggleWelcome() {
   TMenu* menu = GetMenu();

@@ -8,6 +8,7 @@
 #include "reelbook/resources/icons/redlight.xpm"
 #include "reelbook/resources/icons/reelbook.xpm"
 #include "reelbook/resources/icons/yellowlight.xpm"
+#include "reelbook/resources/aboutdialog.h"
 #include "reelbook/resources/addtapedialogs.h"
 #include "reelbook/resources/jamcodedialogs.h"
 #include "reelbook/resources/filterdialogs.h"
@@ -87,4 +88,5 @@ void RegisterDialogResources() {
   RegisterPersonalDialogResources();
   RegisterJamCodeDialogResources();
   RegisterPrefsDialogResources();
+  RegisterAboutDialogResources();
 }
