@@ -530,18 +530,33 @@ bool TDC::FillRect(const TRect& rect, const TBrush& brush) {
   return true;
 }
 
-bool TDC::TextOut(int x, int y, const char* text, int len) {
+bool TDC::TextOut(int x, int y, const char* text, int len) { return ExtTextOut(x, y, 0, nullptr, text, len); }
+
+bool TDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, const char* text, int len) {
   if (!text) len = 0;
   const std::size_t n = len < 0 ? std::strlen(text) : static_cast<std::size_t>(len);
   const std::string_view bytes(text ? text : "", n);
-  impl_->record(plat::DCOp::TextOut, {{x, y}}, 0, true, std::string(bytes));
+  const bool clipped = (options & ETO_CLIPPED) && rect;
+  std::vector<TPoint> points = {{x, y}};
+  if (clipped) points.insert(points.end(), {{rect->left, rect->top}, {rect->right, rect->bottom}});
+  impl_->record(plat::DCOp::TextOut, std::move(points), static_cast<int>(options), true, std::string(bytes));
   if (!impl_->painter || bytes.empty()) return true;
+  DeviceRect clip{};
+  if (clipped) {
+    clip = impl_->deviceRect(rect->left, rect->top, rect->right, rect->bottom);
+    if (clip.empty()) return true;
+  }
 
   const State& s = impl_->state;
   const plat::RealizedFont& font = impl_->font();
   const QString chars = plat::fontText(font, bytes);
   const QFontMetrics fm = impl_->metrics();
   QPainter& p = impl_->begin();
+  // The painter's own clip comes back after this text.
+  p.save();
+  if (clipped)
+    p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),
+                  Qt::IntersectClip);
   // Large text on an image or a window comes from the glyph cache; the rest
   // Qt draws.
   const plat::GlyphCacheText cached(p, font, chars);
@@ -570,11 +585,12 @@ bool TDC::TextOut(int x, int y, const char* text, int len) {
   if (cached.ready()) {
     p.setWorldTransform(impl_->base);
     cached.draw(p, QPointF(at.x, at.y), angle, QPointF(dx, dy), qcolor(s.textColor));
-    return true;
+  } else {
+    p.setFont(font.font);
+    p.setPen(QPen(qcolor(s.textColor)));
+    p.drawText(QPointF(dx, dy), chars);
   }
-  p.setFont(font.font);
-  p.setPen(QPen(qcolor(s.textColor)));
-  p.drawText(QPointF(dx, dy), chars);
+  p.restore();
   return true;
 }
 

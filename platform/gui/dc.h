@@ -112,6 +112,9 @@ inline constexpr unsigned TA_TOP = 0;
 inline constexpr unsigned TA_BOTTOM = 8;
 inline constexpr unsigned TA_BASELINE = 24;
 
+// ExtTextOut options.
+inline constexpr unsigned ETO_CLIPPED = 4;
+
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
@@ -241,6 +244,9 @@ class TDC {
   // The first len bytes of a Windows-1252 text, or up to its terminator when
   // len is negative.
   bool TextOut(int x, int y, const char* text, int len = -1);
+  // TextOut, and with ETO_CLIPPED and a rectangle (logical units, corners in
+  // any order) no ink falls outside that rectangle; other options are ignored.
+  bool ExtTextOut(int x, int y, unsigned options, const TRect* rect, const char* text, int len = -1);
   // The whole bitmap, stretched to the rectangle.
   bool DrawBitmap(const TRect& dest, const TBitmap& bitmap);
   // Copies the bitmap's pixels from (srcX, srcY), width by height of them,

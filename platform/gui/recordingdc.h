@@ -67,11 +67,13 @@ struct DCCall {
   // Logical coordinates: MoveTo, TextOut and the origins one point; LineTo
   // from and to; Rectangle, Ellipse, FillRect and DrawBitmap two corners as
   // given; BitBlt the destination's corners; Polyline all its points.
+  // ExtTextOut is logged as TextOut, its clipping rectangle's two corners
+  // following the point when it clips.
   std::vector<TPoint> points;
   std::string text;  // TextOut: the bytes drawn
   // The value set: mode, alignment, colour, stock object index (-1 for an
   // object of the caller's), SaveDC's new level, RestoreDC's argument,
-  // BitBlt's raster operation.
+  // BitBlt's raster operation; ExtTextOut's options.
   int value = 0;
   // False for a refused mode or RestoreDC level. (A refused stock index changes
   // nothing and is not logged.)

@@ -31,6 +31,7 @@
 #include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
+#include "reelbook/tools/printlist.h"
 #include "reelbook/tools/searchwindow.h"
 
 namespace {
@@ -164,7 +165,11 @@ void QdeckMain::RunAnotherInstance() {
 }
 
 void QdeckMain::ExportText() {}
-void QdeckMain::PrintTapeList() {}
+void QdeckMain::PrintTapeList() {
+  // Ctrl+L reaches the frame without a catalog, and during a long operation.
+  if (!CatalogReady()) return;
+  RunPrintListDialog(this);
+}
 void QdeckMain::EditJamCodes() {
   if (!CatalogReady()) return;
   RunJamCodeDialog(this);

@@ -16,6 +16,7 @@
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/prefsdialogs.h"
 #include "reelbook/resources/printdialogs.h"
+#include "reelbook/resources/listprintdialog.h"
 #include "reelbook/resources/searchdialogs.h"
 #include "reelbook/resources/tapedialogs.h"
 
@@ -82,6 +83,7 @@ void RegisterDialogResources() {
   RegisterTapeDialogResources();
   RegisterAddTapeDialogResources();
   RegisterPrintDialogResources();
+  RegisterListPrintDialogResources();
   RegisterSearchDialogResources();
   RegisterFilterDialogResources();
   RegisterPackDialogResources();

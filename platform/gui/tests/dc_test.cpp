@@ -314,6 +314,38 @@ TEST_F(DCTest, BackgroundAndTextColour) {
   }
 }
 
+// Clipped text leaves no ink outside its rectangle, in low-English too (y
+// up), and the clip lasts for that one call.
+TEST_F(DCTest, ClippedTextStaysInsideItsRectangle) {
+  TMemoryDC dc(400, 200, 100, 100);
+  dc.SetMapMode(MM_LOENGLISH);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SelectObject(TFont("Arial", 60));
+  const TRect area{50, -20, 150, -180};
+  dc.ExtTextOut(20, -40, ETO_CLIPPED, &area, "HHHHHHHH");
+  dctest::Ink ink = inkOf(dc.image());
+  ASSERT_TRUE(ink.any());
+  EXPECT_GE(ink.left, 50);
+  EXPECT_LT(ink.right, 150);
+  EXPECT_GE(ink.top, 20);
+  EXPECT_EQ(ink.right, 149);  // the text runs on past the clip
+
+  TMemoryDC plain(400, 200, 100, 100);
+  plain.SetMapMode(MM_LOENGLISH);
+  plain.SelectObject(TFont("Arial", 60));
+  plain.ExtTextOut(20, -40, ETO_CLIPPED, &area, "H");
+  plain.TextOut(200, -40, "H");
+  ink = inkOf(plain.image());
+  EXPECT_GT(ink.right, 200);
+
+  plat::RecordingDC recording;
+  recording.ExtTextOut(1, 2, ETO_CLIPPED, &area, "x");
+  const plat::DCCall call = recording.calls(plat::DCOp::TextOut).at(0);
+  EXPECT_EQ(call.value, int(ETO_CLIPPED));
+  ASSERT_EQ(call.points.size(), 3u);
+  EXPECT_EQ(call.points[2].y, -180);
+}
+
 TEST_F(DCTest, SavedStatesComeBackWhole) {
   plat::RecordingDC dc;
   dc.SetMapMode(MM_LOENGLISH);
