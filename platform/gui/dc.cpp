@@ -552,11 +552,6 @@ bool TDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, const ch
   const QString chars = plat::fontText(font, bytes);
   const QFontMetrics fm = impl_->metrics();
   QPainter& p = impl_->begin();
-  // The painter's own clip comes back after this text.
-  p.save();
-  if (clipped)
-    p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),
-                  Qt::IntersectClip);
   // Large text on an image or a window comes from the glyph cache; the rest
   // Qt draws.
   const plat::GlyphCacheText cached(p, font, chars);
@@ -579,6 +574,14 @@ bool TDC::ExtTextOut(int x, int y, unsigned options, const TRect* rect, const ch
   const TPoint at = impl_->toDevice({x, y});
   // Escapement turns counter-clockwise on the page; Qt's y axis points down.
   const double angle = -s.font.GetEscapement() / 10.0;
+  // The painter's own clip comes back after this text. Level text wholly
+  // inside the rectangle needs no clip (a PDF writes one for every text).
+  p.save();
+  const bool inside = angle == 0 && at.x + dx >= clip.left && at.x + dx + width <= clip.right &&
+                      at.y + dy - ascent >= clip.top && at.y + dy + descent <= clip.bottom;
+  if (clipped && !inside)
+    p.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),
+                  Qt::IntersectClip);
   p.translate(at.x, at.y);
   p.rotate(angle);
   if (s.bkMode == OPAQUE) p.fillRect(QRectF(dx, dy - ascent, width, ascent + descent), qcolor(s.bkColor));
