@@ -303,7 +303,9 @@ bool PrintListDialog::RunListPrint() {
   bool unreadable = false;
   {
     ProgressRunSetup setup;
-    setup.parent = MainWindowHandle ? MainWindowHandle : this;
+    // Owned by this dialog: a window of the frame's would stand behind the
+    // modal dialog, where nobody can reach its Cancel.
+    setup.parent = this;
     setup.cancelFlag = &cancelFlag;
     setup.slot = &progress;
     setup.lights = true;
