@@ -198,16 +198,19 @@ TEST_F(ListLayoutTest, AFilledPageEndsTheListWhenNoPrintedTapeFollows) {
   // would reach the bottom.
   const TRect area{0, 0, 800, -(kRows + 2) * L};
   TAPEFILTER filter;
+  // Without the filter, tapes marked deleted print too.
   const struct {
     int tapes;
-    int rejectedAfter;
+    int deletedAfter;
+    bool useFilter;
     int pages;
-  } cases[] = {{kRows, 0, 1}, {kRows, 3, 1}, {kRows + 1, 0, 2}, {2 * kRows, 2, 2}};
+  } cases[] = {{kRows, 0, true, 1},      {kRows, 3, true, 1},       {kRows + 1, 0, true, 2},
+               {2 * kRows, 2, true, 2}, {kRows, 1, false, 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tapes) + " + " + std::to_string(c.rejectedAfter));
+    SCOPED_TRACE(std::to_string(c.tapes) + " + " + std::to_string(c.deletedAfter) + " " + std::to_string(c.useFilter));
     std::vector<TAPE> tapes = manyTapes(c.tapes);
-    for (int i = 0; i < c.rejectedAfter; ++i) tapes.push_back(tapeOf("Gone", "Nowhere", 1));
-    read(tapes, &filter);
+    for (int i = 0; i < c.deletedAfter; ++i) tapes.push_back(tapeOf("Gone", "Nowhere", 1));
+    read(tapes, c.useFilter ? &filter : nullptr);
     ListPrintLayout layout(rows, columns, options, area);
     ListColumnWidths widths{};
     ASSERT_TRUE(layout.MeasureColumns(dc, size, widths, {}));
@@ -263,6 +266,18 @@ TEST_F(ListLayoutTest, PageHeaders) {
   const plat::DCCall date = find("Date: 03/07/26    Time:  9:05:03");
   EXPECT_EQ(lineOf(find("Artist")) - lineOf(date), lineOf(date) - lineOf(find("Filter: All Tapes")) + L);
   EXPECT_EQ(dc.calls(plat::DCOp::LineTo).size(), 1u);
+  // One centred line beside the owner's three: the list starts below the three.
+  options.fileName = options.filterName = false;
+  {
+    ListPrintLayout owner(rows, columns, options, area);
+    dc.clear();
+    printAll(owner, size, widths);
+    dc.SelectObject(ListHeaderFont("Arial", size));
+    TEXTMETRIC header;
+    dc.GetTextMetrics(header);
+    EXPECT_EQ(lineOf(find("Artist")), 25 + 3 * header.tmHeight + L);
+  }
+  options.fileName = options.filterName = true;
 
   for (bool numbers : {true, false}) {
     SCOPED_TRACE(numbers);
