@@ -27,6 +27,7 @@
 #include "reelbook/app/songstoolbox.h"
 #include "reelbook/app/tapelist.h"
 #include "reelbook/tools/fontgroups.h"
+#include "reelbook/tools/labelfonts.h"
 
 namespace {
 
@@ -366,9 +367,9 @@ void DarIde_AddTapeDlg::LoadTape(std::int16_t mode) {
     plat::setFieldText(editedTape.formatCode, sizeof editedTape.formatCode, "C");
     editedTape.arrangement = ARRANGEMENT_TWO_TAPES;
     // The default label fonts: without them the label text would not scale.
-    // (An open label fonts dialog is to show them too, once it exists.)
     ReadDefaultLabelFonts(editedTape);
     ReadDefaultLabelFonts(CurrentTape);
+    ReloadLabelFonts();
     char today[32] = "";
     TODAYSDATE(today);
     plat::setFieldText(editedTape.date, sizeof editedTape.date, today);
@@ -480,8 +481,8 @@ bool DarIde_AddTapeDlg::SaveTape() {
   std::memcpy(editedTape.date, date, sizeof editedTape.date);
   ShowDate(editedTape.date);
 
-  // 2. The label fonts dialog's unsaved choices go into the tape here once
-  // that dialog exists.
+  // 2. The label fonts dialog's unsaved choices go into the tape.
+  TakeUnsavedLabelFonts(editedTape);
 
   // 3. The record: a new tape is appended, an edited one goes over its own.
   if (AddingNewTape && RefuseAddWhenCatalogFull(this)) return false;
@@ -611,7 +612,7 @@ void DarIde_AddTapeDlg::Destroy(int result) {
     // The new tape was not saved: no tape is current.
     CurrentRecord = -1;
     if (TapeListBox) TapeListBox->SetSelIndex(-1);
-    // An open label fonts dialog is hidden here once it exists.
+    HideLabelFontsWindow();
   }
   TDialog::Destroy(result);
 }
@@ -636,7 +637,7 @@ void DarIde_AddTapeDlg::EditTapeDetails() {
 
 void DarIde_AddTapeDlg::ShowLabelFonts() {
   ReadTapeFromDialog(CurrentTape);
-  // An open label fonts dialog reloads from CurrentTape here once it exists.
+  ReloadLabelFonts();
   if (MainWindowHandle) MainWindowHandle->EvCommand(CM_LABELFONTS);
 }
 
@@ -677,6 +678,26 @@ void DarIde_AddTapeDlg::EnterCustomDate() {
   if (answer == IDCANCEL || !widget()) return;
   plat::setFieldText(editedTape.date, sizeof editedTape.date, buffer);
   ShowDate(editedTape.date);
+}
+
+void DarIde_AddTapeDlg::RecordFontsRewritten(std::int16_t record) {
+  if (!AddTapeOpen || newTapeMode || record != recordNumber || !CatalogOpen) return;
+  TAPE now;
+  std::int16_t number = record;
+  LABELPREFS prefs = LabelPrefs;
+  if (!READTAPE(CatalogPath.c_str(), now, number, prefs)) return;
+  editedTape.CopyFonts(now);
+  savedTape.CopyFonts(now);
+  // The record still counts as the one loaded when nothing but its fonts changed.
+  if (hasLoadedRecord_ && CatalogPath == loadedPath_) {
+    TAPE expected;
+    std::memcpy(static_cast<void*>(&expected), &loadedRecord_, sizeof expected);
+    std::memcpy(expected.fonts, now.fonts, sizeof now.fonts);
+    expected.dateSetFrontSize = now.dateSetFrontSize;
+    expected.locationSpineSize = now.locationSpineSize;
+    if (std::memcmp(&expected, &now, sizeof now) == 0)
+      std::memcpy(static_cast<void*>(&loadedRecord_), &now, sizeof now);
+  }
 }
 
 // --- the frame's side --------------------------------------------------------------------

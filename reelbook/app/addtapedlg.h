@@ -110,6 +110,10 @@ class DarIde_AddTapeDlg : public TDialog, public TapeFuncs, public TapeFollower 
   void PrintFromDialog();
   void PreviewFromDialog();
   void EnterCustomDate();
+  // The label fonts dialog or the font copy wrote new fonts into the record:
+  // when it is the tape shown, the tape here takes them (and a later save
+  // keeps them).
+  void RecordFontsRewritten(std::int16_t record);
 
   // --- song lines (songlines.cpp)
   void CutSongLine();

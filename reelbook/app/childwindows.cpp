@@ -4,6 +4,7 @@
 #include "reelbook/app/addtapedlg.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/preview.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/searchwindow.h"
 
@@ -25,6 +26,8 @@ void closeSearchWindow() {
 const std::vector<ChildWindowSlot>& ChildWindowSlots() {
   static const std::vector<ChildWindowSlot> slots = {
       {[]() -> TWindow* { return PreviewWindow; }, &PreviewOpen, CloseLabelPreview},
+      // Closing only hides the label fonts dialog.
+      {[]() -> TWindow* { return LabelFontsWindow; }, &LabelFontsOpen, HideLabelFontsWindow},
       {[]() -> TWindow* { return AddTapeWindow; }, &AddTapeOpen, CloseAddTapeWindow},
       {[]() -> TWindow* { return MultiSearchWindow; }, &MultiSearchOpen, CloseMultiSearchDialog},
       // The search result windows, the newest first.

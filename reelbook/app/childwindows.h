@@ -17,7 +17,7 @@ struct ChildWindowSlot {
 };
 
 // The slots, in the order the frame walks them: the label preview, the
-// add/edit tape dialog, the multi-song search dialog, then the search result
+// label fonts dialog, the add/edit tape dialog, the multi-song search dialog, then the search result
 // windows from the newest to the oldest.
 const std::vector<ChildWindowSlot>& ChildWindowSlots();
 

@@ -29,6 +29,7 @@
 #include "reelbook/app/tapelist.h"
 #include "reelbook/tools/jamcodedlg.h"
 #include "reelbook/tools/filterdialog.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/printlist.h"
@@ -156,7 +157,7 @@ void QdeckMain::SelectLabelFonts() {
     ShowNoObjectBox();
     return;
   }
-  // The label fonts dialog shows here once it exists.
+  ShowLabelFontsWindow();
 }
 
 void QdeckMain::RunAnotherInstance() {

@@ -28,6 +28,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/upgrade.h"
 #include "reelbook/tools/filterdialog.h"
+#include "reelbook/tools/labelfonts.h"
 
 namespace {
 
@@ -189,6 +190,8 @@ void QdeckMain::OpenCatalogFile() {
   // The windows of the old file close while it is still the open one, so a
   // tape the add/edit dialog offers to save goes into its own file.
   CloseChildWindows();
+  // Unsaved label fonts must not go into a tape of the reopened file.
+  ForgetLabelFontsTape();
 
   // --- from here on the file is the open one ---------------------------------------
   CatalogPath = path;

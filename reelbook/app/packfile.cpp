@@ -22,6 +22,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/app/tapelist.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/searchwindow.h"
 
 namespace {
@@ -76,6 +77,8 @@ bool MarkTapeDeleted(std::int16_t record, TWindow* owner) {
   CurrentTape = tape;
 
   CloseLabelPreview();
+  HideLabelFontsWindow();
+  ForgetLabelFontsTape();
   const int selected = TapeListBox ? TapeListBox->GetSelIndex() : -1;
   const int line = LineOfRecord(record, selected);
   if (line >= 0) RemoveTapeLine(line);

@@ -22,6 +22,7 @@
 #include "reelbook/app/songwindow.h"
 #include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/jamcodes.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/printlabel.h"
 
 namespace {
@@ -62,6 +63,7 @@ QdeckMain::~QdeckMain() {
   KillTimer(WELCOME_TIMER_ID);
   // A welcome window without a parent would outlive the frame.
   delete WelcomeWindow;
+  DeleteLabelFontsWindow();
   if (MainWindowHandle == this) MainWindowHandle = nullptr;
   if (MainFrameHandle == this) MainFrameHandle = nullptr;
   if (MainFrame == this) MainFrame = nullptr;
@@ -81,6 +83,8 @@ void QdeckMain::SetupWindow() {
 
   OpenWelcome();
   SetTimer(WELCOME_TIMER_ID, WELCOME_TIMER_MS, [] { CLOSECREDPROC(); });
+  // Hidden until its command shows it.
+  CreateLabelFontsWindow(this);
 
   TDecoratedFrame::SetupWindow();
   Show(SW_HIDE);

@@ -12,6 +12,7 @@
 #include "reelbook/resources/addtapedialogs.h"
 #include "reelbook/resources/jamcodedialogs.h"
 #include "reelbook/resources/filterdialogs.h"
+#include "reelbook/resources/fontdialogs.h"
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/prefsdialogs.h"
@@ -91,4 +92,5 @@ void RegisterDialogResources() {
   RegisterJamCodeDialogResources();
   RegisterPrefsDialogResources();
   RegisterAboutDialogResources();
+  RegisterFontDialogResources();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/core/profile.h"
 #include "platform/testsupport/msgbox_script.h"
@@ -13,6 +14,7 @@
 #include "reelbook/app/childwindows.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/tests/mainframe.h"
+#include "reelbook/tools/labelfonts.h"
 
 namespace {
 
@@ -153,10 +155,12 @@ TEST_F(MainFrameTest, ChildWindowsMinimiseAloneAndGoAndComeBackWithTheFrame) {
     plat::drainMessages();
     ASSERT_EQ(PreviewOpen, 1);
     ASSERT_EQ(AddTapeOpen, 1);
-    // The registry's walk order: the preview, then the add/edit dialog.
-    ASSERT_EQ(OpenChildWindows().size(), 2u);
+    // The registry's walk order: the preview, the label fonts dialog (which
+    // exists from the start, hidden), then the add/edit dialog.
+    ASSERT_EQ(OpenChildWindows().size(), 3u);
     TWindow* preview = OpenChildWindows()[0];
-    TWindow* dialog = OpenChildWindows()[1];
+    EXPECT_EQ(OpenChildWindows()[1], static_cast<TWindow*>(LabelFontsWindow));
+    TWindow* dialog = OpenChildWindows()[2];
     EXPECT_EQ(preview->GetParent(), asParent ? &frame : nullptr);
     EXPECT_EQ(dialog->GetParent(), asParent ? &frame : nullptr);
 
@@ -184,7 +188,9 @@ TEST_F(MainFrameTest, ChildWindowsMinimiseAloneAndGoAndComeBackWithTheFrame) {
     frame.EvCommand(CM_CLOSECHILDREN);
     EXPECT_EQ(PreviewOpen, 0);
     EXPECT_EQ(AddTapeOpen, 0);
-    EXPECT_TRUE(OpenChildWindows().empty());
+    // Closing only hides the label fonts dialog.
+    EXPECT_EQ(OpenChildWindows(), std::vector<TWindow*>{LabelFontsWindow});
+    EXPECT_FALSE(LabelFontsWindow->IsWindowVisible());
     closeFrame();
   }
 }

@@ -1,4 +1,4 @@
-// The default label fonts: their reader.
+// The default label fonts (their reader and writer) and the font groups file.
 #include "reelbook/tools/fontgroups.h"
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dirs.h"
 #include "platform/core/fieldtext.h"
+#include "platform/core/file.h"
 #include "platform/core/profile.h"
 #include "reelbook/app/globals.h"
 
@@ -103,4 +105,89 @@ void ReadDefaultLabelFonts(TAPE& tape) {
       setters[i](tape, size);
     }
   }
+}
+
+bool WriteDefaultLabelFonts(const TAPE& tape) {
+  auto face = [&](int slot) {
+    return plat::fieldText(tape.fonts[slot].lfFaceName, sizeof tape.fonts[slot].lfFaceName);
+  };
+  auto text = [](const std::string& f, int a) { return f + "," + std::to_string(a); };
+  const std::string values[] = {
+      text(face(0), tape.dateSetFrontSize) + "," + std::to_string(tape.fonts[0].lfHeight),
+      text(face(1), tape.fonts[1].lfHeight) + "," + std::to_string(tape.locationSpineSize),
+      text(face(5), tape.fonts[5].lfHeight),
+      text(face(2), tape.fonts[2].lfHeight),
+      text(face(4), tape.fonts[4].lfHeight),
+      text(face(3), tape.fonts[3].lfHeight),
+  };
+  bool written = true;
+  for (std::size_t i = 0; i < std::size(kKeys); ++i)
+    written = plat::writeProfileString(DEFAULT_LABEL_FONTS_SECTION, kKeys[i].key, values[i].c_str(),
+                                       IniFileName) &&
+              written;
+  return written;
+}
+
+// --- the font groups file -------------------------------------------------------------
+
+namespace {
+
+constexpr std::int64_t kGroupSize = sizeof(FONTGROUP);
+
+int countOf(std::int64_t length) {
+  return static_cast<int>(std::min<std::int64_t>(length / kGroupSize, 32767));
+}
+
+}  // namespace
+
+std::string FontGroupsPath() {
+  const std::string settings = plat::settingsFilePath(FONT_GROUPS_FILE);
+  if (plat::fileExists(settings)) return settings;
+  if (plat::fileExists(FONT_GROUPS_FILE)) return FONT_GROUPS_FILE;
+  const std::string beside = plat::programDirectory() + "/" + FONT_GROUPS_FILE;
+  if (plat::fileExists(beside)) return beside;
+  return settings;
+}
+
+int CountFontGroups() {
+  const std::string path = FontGroupsPath();
+  const std::int64_t length = plat::fileLength(path);
+  if (length >= 0) return countOf(length);
+  plat::ensureSettingsDirectory();
+  plat::File file;
+  if (!file.open(path, plat::FileMode::Create) || !file.close()) return -1;
+  return 0;
+}
+
+bool ReadFontGroup(int n, FONTGROUP& group) {
+  if (n < 0) return false;
+  plat::File file;
+  FONTGROUP read;
+  if (!file.open(FontGroupsPath(), plat::FileMode::Read) || !file.seek(n * kGroupSize) ||
+      file.read(&read, sizeof read) != kGroupSize)
+    return false;
+  std::memcpy(static_cast<void*>(&group), &read, sizeof group);
+  return true;
+}
+
+bool WriteFontGroup(int n, const FONTGROUP& group) {
+  if (n < 0) return false;
+  plat::File file;
+  return file.open(FontGroupsPath(), plat::FileMode::ReadWrite) && file.seek(n * kGroupSize) &&
+         file.write(&group, sizeof group) == kGroupSize && file.sync() && file.close();
+}
+
+bool RemoveFontGroupRecord(int n) {
+  const std::string path = FontGroupsPath();
+  plat::File file;
+  if (n < 0 || !file.open(path, plat::FileMode::Read)) return false;
+  const int count = countOf(file.size());
+  if (n >= count) return false;
+  std::vector<char> records(static_cast<std::size_t>(count * kGroupSize));
+  if (!file.seek(0) || file.read(records.data(), records.size()) != static_cast<std::int64_t>(records.size()))
+    return false;
+  file.close();
+  records.erase(records.begin() + n * kGroupSize, records.begin() + (n + 1) * kGroupSize);
+  plat::AtomicFileWriter writer;
+  return writer.open(path) && writer.write(records.data(), records.size()) && writer.commit();
 }
