@@ -1,5 +1,6 @@
 // The default label fonts a new tape receives: the built-in defaults, the
-// settings that replace them, and values the text form cannot carry.
+// settings that replace them, and values the text form cannot carry; the
+// writer; the font groups file's records.
 #include "reelbook/tools/fontgroups.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/core/fieldtext.h"
+#include "platform/core/file.h"
 #include "platform/core/profile.h"
 #include "platform/testsupport/tempdir.h"
 #include "reelbook/app/globals.h"
@@ -129,6 +131,67 @@ TEST_F(DefaultLabelFonts, ValuesTheTextFormCannotCarryTakeTheBuiltInPart) {
   const TAPE t = read();
   EXPECT_EQ(plat::fieldText(t.fonts[0].lfFaceName, 32), std::string(31, 'F'));
   EXPECT_EQ(t.fonts[0].lfFaceName[31], '\0');
+}
+
+// What the writer stores the reader reads back, in the keys' own orders.
+TEST_F(DefaultLabelFonts, TheWriterStoresWhatTheReaderReads) {
+  TAPE t = read();
+  plat::setFieldText(t.fonts[5].lfFaceName, 32, "Courier New");
+  t.fonts[5].lfHeight = 44;
+  t.dateSetFrontSize = 26;
+  t.fonts[0].lfHeight = 24;
+  ASSERT_TRUE(WriteDefaultLabelFonts(t));
+  EXPECT_EQ(plat::readProfileString(DEFAULT_LABEL_FONTS_SECTION, "Date/Set", "", IniFileName),
+            "Arial,26,24");
+  EXPECT_EQ(plat::readProfileString(DEFAULT_LABEL_FONTS_SECTION, "Artist", "", IniFileName),
+            "Courier New,44");
+  EXPECT_EQ(fontsOf(read()), fontsOf(t));
+}
+
+// The font groups file in the settings directory: made when missing,
+// records by number, a partial tail that counts for nothing and stays until
+// a delete rewrites the file.
+TEST_F(DefaultLabelFonts, FontGroupRecordsAndTheirFile) {
+  const std::string path = dir_.file(FONT_GROUPS_FILE);
+  EXPECT_EQ(FontGroupsPath(), path);
+  EXPECT_EQ(CountFontGroups(), 0);
+  EXPECT_EQ(plat::fileLength(path), 0);
+
+  auto group = [](const char* name, std::int16_t size) {
+    FONTGROUP g{};
+    plat::setFieldText(g.groupName, sizeof g.groupName, name);
+    g.fonts[5].lfHeight = size;
+    return g;
+  };
+  // 1,000 bytes: two records and 64 bytes more.
+  {
+    plat::File f;
+    ASSERT_TRUE(f.open(path, plat::FileMode::Create));
+    const std::string tail(64, 'T');
+    FONTGROUP a = group("A", 10), b = group("B", 20);
+    ASSERT_EQ(f.write(&a, sizeof a), 468);
+    ASSERT_EQ(f.write(&b, sizeof b), 468);
+    ASSERT_EQ(f.write(tail.data(), tail.size()), 64);
+    ASSERT_TRUE(f.close());
+  }
+  EXPECT_EQ(CountFontGroups(), 2);
+  ASSERT_TRUE(WriteFontGroup(0, group("A2", 11)));
+  EXPECT_EQ(plat::fileLength(path), 1000) << "the tail stays";
+  FONTGROUP read{};
+  ASSERT_TRUE(ReadFontGroup(0, read));
+  EXPECT_STREQ(read.groupName, "A2");
+  EXPECT_FALSE(ReadFontGroup(2, read)) << "the tail is no record";
+  EXPECT_STREQ(read.groupName, "A2") << "a failed read leaves the buffer";
+
+  ASSERT_TRUE(WriteFontGroup(2, group("C", 30)));  // appends over the tail
+  EXPECT_EQ(CountFontGroups(), 3);
+  ASSERT_TRUE(RemoveFontGroupRecord(1));
+  EXPECT_EQ(plat::fileLength(path), 936);
+  ASSERT_TRUE(ReadFontGroup(1, read));
+  EXPECT_STREQ(read.groupName, "C");
+  EXPECT_EQ(read.fonts[5].lfHeight, 30);
+  EXPECT_FALSE(RemoveFontGroupRecord(2));
+  EXPECT_EQ(plat::fileLength(path), 936);
 }
 
 }  // namespace

@@ -558,6 +558,10 @@ void DarIde_RBFonts::AddFontGroup() {
   if (found > 0) {
     if (MessageBox(this, name.c_str(), "Replace Existing Group?", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
+    // The record keeps the name the list shows for it.
+    char listed[64] = "";
+    groups->GetString(listed, found, sizeof listed);
+    setGroupName(groupBuffer, listed);
     if (!WriteFontGroup(found - 1, groupBuffer)) {
       ShowGroupsFileError();
       return;
