@@ -12,6 +12,7 @@
 #include "platform/core/fieldtext.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/edit.h"
 #include "platform/gui/font.h"
 #include "platform/gui/msgbox.h"
 #include "rbutils/rbutils.h"
@@ -271,6 +272,7 @@ void DarIde_RBFonts::ShowFontSample(const char* face, const char* text) {
   sampleFont_ = std::make_unique<TFont>(face, 32, FW_DONTCARE, false, false, 0, DEFAULT_CHARSET);
   if (TWindow* sample = ChildWithId(IDC_SAMPLE)) sample->SetFont(*sampleFont_);
   SetDlgItemText(IDC_SAMPLE, text && *text ? text : face);
+  if (auto* sample = ControlWithId<TEdit>(IDC_SAMPLE)) sample->SetSelection(0, 0);
 }
 
 void DarIde_RBFonts::FaceChosen(int index) {
@@ -347,6 +349,8 @@ void DarIde_RBFonts::ReloadForCurrentTape() {
   const std::string artist = textOf(CurrentTape.artist);
   const std::string date = shortDateOf(CurrentTape);
   SetDlgItemText(IDC_TAPETEXT, (artist + "  " + date + "  " + textOf(CurrentTape.location)).c_str());
+  // A line longer than the field shows its beginning.
+  if (auto* line = ControlWithId<TEdit>(IDC_TAPETEXT)) line->SetSelection(0, 0);
 
   shownValid = CatalogOpen && CurrentRecord > 0;
   shownCatalog = CatalogPath;
