@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/profile.h"
+#include "platform/gui/buttons.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/testsupport/msgbox_script.h"
@@ -214,6 +216,28 @@ TEST_F(LabelFontsTest, AReopenOrAPackForgetsTheTapeShown) {
   ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 1));  // no question
   EXPECT_EQ(readAll(CatalogPath), other);
   EXPECT_EQ(readAll(first), firstBytes);
+}
+
+// Preview draws the choices shown without saving them; Close offers to
+// save them and hides the dialog.
+TEST_F(LabelFontsTest, PreviewDrawsUnsavedChoicesAndCloseOffersToSaveThem) {
+  QdeckMain& frame = start({withFonts(makeTape("Cream", "19680310", "Winterland"), "Arial", 16)});
+  frame.EvCommand(CM_LABELFONTS);
+  EXPECT_TRUE(fonts().IsWindowVisible());
+  const std::string before = readAll(CatalogPath);
+  choose(kArtistSize, "40");
+  fonts().PressButton(F::IDC_PREVIEW);
+  EXPECT_EQ(PreviewOpen, 1);
+  EXPECT_EQ(CurrentTape.fonts[5].lfHeight, 40) << "the preview draws CurrentTape";
+  EXPECT_EQ(readAll(CatalogPath), before);
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Save changes to Cream", IDYES);
+    fonts().PressButton(F::IDC_CLOSE);
+  }
+  EXPECT_FALSE(fonts().IsWindowVisible());
+  EXPECT_EQ(LabelFontsOpen, 1) << "only hidden";
+  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 40);
 }
 
 // The add/edit dialog: a new tape shows the default fonts here; its save
@@ -460,6 +484,47 @@ TEST_F(LabelFontsTest, CopyingFontsChangesOnlyTheFontsOfTheTapesThatQualify) {
   AddTapeWindow->PressButton(DarIde_AddTapeDlg::IDC_SAVE);
   EXPECT_EQ(recordOf(2).fonts[5].lfHeight, 40);
   EXPECT_EQ(plat::fieldText(recordOf(2).comment1, sizeof(TAPE::comment1)), "copied");
+}
+
+// With Verify Changes each tape is asked for: No skips it, Cancel stops
+// the copy; a copy with neither sizes nor faces finds nothing to do.
+TEST_F(LabelFontsTest, VerifiedCopiesAskForEachTape) {
+  std::vector<TAPE> tapes;
+  for (int i = 0; i < 3; ++i) {
+    TAPE t = withFonts(makeTape("Cream", "19680310", "Winterland"), "Arial", 16);
+    plat::setFieldText(t.formatCode, sizeof t.formatCode, "C");
+    tapes.push_back(t);
+  }
+  start(tapes);
+  choose(kArtistSize, "40");
+  auto runCopy = [&](const std::function<void(TDialog&)>& inDialog) {
+    plat::ModalDialogHandler previous = plat::setModalDialogHandler([&](TDialog& dialog) {
+      inDialog(dialog);
+      return IDCANCEL;
+    });
+    fonts().PressButton(F::IDC_COPY);
+    plat::setModalDialogHandler(previous);
+  };
+  runCopy([](TDialog& dialog) {
+    dialog.CheckDlgButton(DefaultFontDialog::IDC_VERIFY, BST_CHECKED);
+    MessageBoxScript boxes;
+    boxes.expect("Verify Please", IDNO).expect("Verify Please", IDYES).expect("Verify Please", IDCANCEL);
+    boxes.expect("Records Changed: 1", IDOK);
+    dialog.PressButton(DefaultFontDialog::IDC_COPY);
+  });
+  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 16);
+  EXPECT_EQ(recordOf(2).fonts[5].lfHeight, 40);
+  EXPECT_EQ(recordOf(3).fonts[5].lfHeight, 16);
+
+  const std::string before = readAll(CatalogPath);
+  runCopy([](TDialog& dialog) {
+    dialog.CheckDlgButton(DefaultFontDialog::IDC_COPYSIZES, BST_UNCHECKED);
+    dialog.CheckDlgButton(DefaultFontDialog::IDC_COPYFACES, BST_UNCHECKED);
+    MessageBoxScript boxes;
+    boxes.expect("No tapes matching search", IDOK);
+    dialog.PressButton(DefaultFontDialog::IDC_COPY);
+  });
+  EXPECT_EQ(readAll(CatalogPath), before);
 }
 
 }  // namespace
