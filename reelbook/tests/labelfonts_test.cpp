@@ -240,6 +240,28 @@ TEST_F(LabelFontsTest, PreviewDrawsUnsavedChoicesAndCloseOffersToSaveThem) {
   EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 40);
 }
 
+// Deleting the tape shown hides the dialog, and its unsaved choices are
+// not offered for the deleted tape afterwards.
+TEST_F(LabelFontsTest, DeletingTheTapeShownHidesTheDialogAndForgetsIt) {
+  // Five tapes, so one deleted does not bring the advice to pack.
+  QdeckMain& frame = start({makeTape("Cream", "19680310", "Winterland"), makeTape("Traffic", "19700611", "Fillmore"),
+                            makeTape("Free", "19700808", "Isle"), makeTape("Yes", "19710101", "Leeds"),
+                            makeTape("Can", "19720202", "Cologne")});
+  frame.EvCommand(CM_LABELFONTS);
+  choose(kArtistSize, "40");
+  const std::int16_t deleted = CurrentRecord;
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Are you sure you want to delete", IDYES);
+    frame.EvCommand(CM_DELETETAPE);
+  }
+  EXPECT_FALSE(fonts().IsWindowVisible());
+  const std::string before = readAll(CatalogPath);
+  ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 0));  // no question
+  EXPECT_NE(CurrentRecord, deleted);
+  EXPECT_EQ(readAll(CatalogPath), before);
+}
+
 // The add/edit dialog: a new tape shows the default fonts here; its save
 // takes the choices made here (and the fonts dialog's own Save runs it).
 TEST_F(LabelFontsTest, TheAddEditDialogTakesTheChoicesMadeHere) {
