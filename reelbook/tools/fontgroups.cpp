@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/dirs.h"
@@ -143,7 +145,9 @@ int countOf(std::int64_t length) {
 std::string FontGroupsPath() {
   const std::string settings = plat::settingsFilePath(FONT_GROUPS_FILE);
   if (plat::fileExists(settings)) return settings;
-  if (plat::fileExists(FONT_GROUPS_FILE)) return FONT_GROUPS_FILE;
+  std::error_code error;
+  const std::string here = std::filesystem::absolute(FONT_GROUPS_FILE, error).string();
+  if (!error && plat::fileExists(here)) return here;
   const std::string beside = plat::programDirectory() + "/" + FONT_GROUPS_FILE;
   if (plat::fileExists(beside)) return beside;
   return settings;
