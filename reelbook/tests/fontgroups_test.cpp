@@ -189,7 +189,7 @@ TEST_F(DefaultLabelFonts, FontGroupRecordsAndTheirFile) {
   EXPECT_EQ(plat::fileLength(path), 936);
   ASSERT_TRUE(ReadFontGroup(1, read));
   EXPECT_STREQ(read.groupName, "C");
-  EXPECT_EQ(read.fonts[5].lfHeight, 30);
+  EXPECT_EQ(int(read.fonts[5].lfHeight), 30);
   EXPECT_FALSE(RemoveFontGroupRecord(2));
   EXPECT_EQ(plat::fileLength(path), 936);
 }

@@ -115,7 +115,7 @@ TEST_F(LabelFontsTest, CombosShowStoredValuesExactlyAndSaveWritesThemBack) {
                {kSongFace, "Arial"},   {kCommentFace, "<none>"}};
   for (const Case& c : cases) EXPECT_EQ(shownText(c.combo), c.shown) << "combo " << c.combo;
   // The fallbacks are shown, not yet stored.
-  EXPECT_EQ(CurrentTape.locationSpineSize, 0);
+  EXPECT_EQ(int(CurrentTape.locationSpineSize), 0);
   EXPECT_EQ(fonts().HaveFontsChanged(), 0);
 
   // Arial and Arial Narrow: the face Arial is the item Arial.
@@ -129,11 +129,11 @@ TEST_F(LabelFontsTest, CombosShowStoredValuesExactlyAndSaveWritesThemBack) {
 
   fonts().PressButton(F::IDC_SAVE);
   const TAPE saved = recordOf(1);
-  EXPECT_EQ(saved.fonts[1].lfHeight, 25);
-  EXPECT_EQ(saved.locationSpineSize, 12);
-  EXPECT_EQ(saved.fonts[0].lfHeight, 3);
-  EXPECT_EQ(saved.dateSetFrontSize, 3);
-  EXPECT_EQ(saved.fonts[5].lfHeight, 23);
+  EXPECT_EQ(int(saved.fonts[1].lfHeight), 25);
+  EXPECT_EQ(int(saved.locationSpineSize), 12);
+  EXPECT_EQ(int(saved.fonts[0].lfHeight), 3);
+  EXPECT_EQ(int(saved.dateSetFrontSize), 3);
+  EXPECT_EQ(int(saved.fonts[5].lfHeight), 23);
   EXPECT_EQ(plat::fieldText(saved.fonts[5].lfFaceName, 32), "No Such Face Installed");
   EXPECT_EQ(plat::fieldText(saved.fonts[3].lfFaceName, 32), "");
   // The slot no field shows is left alone.
@@ -165,11 +165,11 @@ TEST_F(LabelFontsTest, AReloadOffersToSaveIntoTheTapeShownBefore) {
     boxes.expect("Save changes to Cream", IDYES);
     ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 1));
   }
-  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(recordOf(1).fonts[5].lfHeight), 40);
   const std::string after = readAll(CatalogPath);
   EXPECT_EQ(after.substr(TAPE_RECORD_SIZE * 2), before.substr(TAPE_RECORD_SIZE * 2))
       << "the other tapes are untouched";
-  EXPECT_EQ(recordOf(1).fonts[4].lfHeight, 16);
+  EXPECT_EQ(int(recordOf(1).fonts[4].lfHeight), 16);
   EXPECT_EQ(CurrentRecord, 2);
   EXPECT_EQ(TapeListBox->GetSelIndex(), 1);
   EXPECT_EQ(shownText(kArtistSize), "16");
@@ -228,7 +228,7 @@ TEST_F(LabelFontsTest, PreviewDrawsUnsavedChoicesAndCloseOffersToSaveThem) {
   choose(kArtistSize, "40");
   fonts().PressButton(F::IDC_PREVIEW);
   EXPECT_EQ(PreviewOpen, 1);
-  EXPECT_EQ(CurrentTape.fonts[5].lfHeight, 40) << "the preview draws CurrentTape";
+  EXPECT_EQ(int(CurrentTape.fonts[5].lfHeight), 40) << "the preview draws CurrentTape";
   EXPECT_EQ(readAll(CatalogPath), before);
   {
     MessageBoxScript boxes;
@@ -237,7 +237,7 @@ TEST_F(LabelFontsTest, PreviewDrawsUnsavedChoicesAndCloseOffersToSaveThem) {
   }
   EXPECT_FALSE(fonts().IsWindowVisible());
   EXPECT_EQ(LabelFontsOpen, 1) << "only hidden";
-  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(recordOf(1).fonts[5].lfHeight), 40);
 }
 
 // Deleting the tape shown hides the dialog, and its unsaved choices are
@@ -284,7 +284,7 @@ TEST_F(LabelFontsTest, TheAddEditDialogTakesTheChoicesMadeHere) {
   ASSERT_EQ(AddTapeOpen, 1);
   choose(kArtistSize, "60");
   fonts().PressButton(F::IDC_SAVE);
-  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 60);
+  EXPECT_EQ(int(recordOf(1).fonts[5].lfHeight), 60);
   EXPECT_EQ(fonts().HaveFontsChanged(), 0);
 }
 
@@ -334,7 +334,7 @@ TEST_F(LabelFontsTest, FontGroupsAreStoredAppliedReplacedAndDeleted) {
   FONTGROUP group{};
   ASSERT_TRUE(ReadFontGroup(0, group));
   EXPECT_STREQ(group.groupName, "Warm");
-  EXPECT_EQ(group.fonts[5].lfHeight, 30);
+  EXPECT_EQ(int(group.fonts[5].lfHeight), 30);
   EXPECT_STREQ(group.fonts[5].lfFaceName, "Courier New");
 
   ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 1));
@@ -344,7 +344,7 @@ TEST_F(LabelFontsTest, FontGroupsAreStoredAppliedReplacedAndDeleted) {
   EXPECT_EQ(shownText(kArtistFace), "Courier New");
   fonts().PressButton(F::IDC_SAVE);
   EXPECT_STREQ(recordOf(2).fonts[5].lfFaceName, "Courier New");
-  EXPECT_EQ(recordOf(2).fonts[2].lfHeight, 30);
+  EXPECT_EQ(int(recordOf(2).fonts[2].lfHeight), 30);
 
   // The same name (in other capitals) replaces the record, which keeps the
   // name the list shows.
@@ -357,7 +357,7 @@ TEST_F(LabelFontsTest, FontGroupsAreStoredAppliedReplacedAndDeleted) {
   }
   EXPECT_EQ(plat::fileLength(path), 468);
   ASSERT_TRUE(ReadFontGroup(0, group));
-  EXPECT_EQ(group.fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(group.fonts[5].lfHeight), 40);
   for (const char* name : {"Cool", "Plain"}) {
     NameAnswer answer(name);
     fonts().PressButton(F::IDC_ADDGROUP);
@@ -432,13 +432,13 @@ TEST(ApplyLabelFonts, CopiesWhatWasChosenAndNothingElse) {
     EXPECT_EQ(ApplyLabelFonts(tape, source.fonts, 61, 62, fields, c.sizes, c.faces), c.answer);
     for (int slot = 0; slot < 7; ++slot) {
       const bool chosen = slot < 6 && fields[slot] && c.answer;
-      EXPECT_EQ(tape.fonts[slot].lfHeight, chosen && c.sizes ? 50 : 16) << slot;
+      EXPECT_EQ(int(tape.fonts[slot].lfHeight), chosen && c.sizes ? 50 : 16) << slot;
       EXPECT_STREQ(tape.fonts[slot].lfFaceName, chosen && c.faces ? "Courier New" : "Arial") << slot;
     }
-    EXPECT_EQ(tape.dateSetFrontSize, c.answer && c.sizes && fields[0] ? 61 : 16);
-    EXPECT_EQ(tape.locationSpineSize, c.answer && c.sizes && fields[1] ? 62 : 16);
+    EXPECT_EQ(int(tape.dateSetFrontSize), c.answer && c.sizes && fields[0] ? 61 : 16);
+    EXPECT_EQ(int(tape.locationSpineSize), c.answer && c.sizes && fields[1] ? 62 : 16);
     // The whole record only when both are copied.
-    EXPECT_EQ(tape.fonts[2].lfWeight, c.sizes && c.faces && fields[2] ? 0 : 700);
+    EXPECT_EQ(int(tape.fonts[2].lfWeight), c.sizes && c.faces && fields[2] ? 0 : 700);
   }
 }
 
@@ -495,16 +495,16 @@ TEST_F(LabelFontsTest, CopyingFontsChangesOnlyTheFontsOfTheTapesThatQualify) {
       ASSERT_EQ(after[i], before[i]) << "record " << record << " byte " << i % TAPE_RECORD_SIZE;
     }
   }
-  EXPECT_EQ(recordOf(2).fonts[5].lfHeight, 40);
-  EXPECT_EQ(recordOf(5).fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(recordOf(2).fonts[5].lfHeight), 40);
+  EXPECT_EQ(int(recordOf(5).fonts[5].lfHeight), 40);
   EXPECT_STREQ(recordOf(5).fonts[5].lfFaceName, "Courier New");
-  EXPECT_EQ(CurrentTape.fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(CurrentTape.fonts[5].lfHeight), 40);
   EXPECT_EQ(fonts().HaveFontsChanged(), 0);
 
   // The add/edit dialog's own save keeps the copied fonts.
   AddTapeWindow->SetDlgItemText(TapeFuncs::IDC_COMMENT1, "copied");
   AddTapeWindow->PressButton(DarIde_AddTapeDlg::IDC_SAVE);
-  EXPECT_EQ(recordOf(2).fonts[5].lfHeight, 40);
+  EXPECT_EQ(int(recordOf(2).fonts[5].lfHeight), 40);
   EXPECT_EQ(plat::fieldText(recordOf(2).comment1, sizeof(TAPE::comment1)), "copied");
 }
 
@@ -534,9 +534,9 @@ TEST_F(LabelFontsTest, VerifiedCopiesAskForEachTape) {
     boxes.expect("Records Changed: 1", IDOK);
     dialog.PressButton(DefaultFontDialog::IDC_COPY);
   });
-  EXPECT_EQ(recordOf(1).fonts[5].lfHeight, 16);
-  EXPECT_EQ(recordOf(2).fonts[5].lfHeight, 40);
-  EXPECT_EQ(recordOf(3).fonts[5].lfHeight, 16);
+  EXPECT_EQ(int(recordOf(1).fonts[5].lfHeight), 16);
+  EXPECT_EQ(int(recordOf(2).fonts[5].lfHeight), 40);
+  EXPECT_EQ(int(recordOf(3).fonts[5].lfHeight), 16);
 
   const std::string before = readAll(CatalogPath);
   runCopy([](TDialog& dialog) {
