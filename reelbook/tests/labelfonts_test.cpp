@@ -26,6 +26,8 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/tests/mainframe.h"
 #include "reelbook/tools/copyfonts.h"
+#include "reelbook/tools/printlabel.h"
+#include "reelbook/tools/searchwindow.h"
 
 namespace {
 
@@ -260,6 +262,34 @@ TEST_F(LabelFontsTest, DeletingTheTapeShownHidesTheDialogAndForgetsIt) {
   ASSERT_TRUE(plat::testing::clickLineAsUser(*TapeListBox, 0));  // no question
   EXPECT_NE(CurrentRecord, deleted);
   EXPECT_EQ(readAll(CatalogPath), before);
+}
+
+// The Fonts... buttons of a search result window and of the print-label
+// dialog show the dialog on their tape.
+TEST_F(LabelFontsTest, TheOtherWindowsFontsButtonsShowTheDialog) {
+  TAPE cream = makeTape("Cream", "19680310", "Winterland");
+  TAPE traffic = withFonts(makeTape("Traffic", "19700611", "Fillmore"), "Courier New", 20);
+  plat::setFieldText(cream.songs[0].title, 32, "Sunshine");
+  plat::setFieldText(traffic.songs[0].title, 32, "Sunshine");
+  QdeckMain& frame = start({cream, traffic});
+  plat::setFieldText(SearchTitle, sizeof SearchTitle, "Sunshine");
+  DarIde_SongSearchDialog* results = OpenSongSearch();
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->ResultRecords(), (std::vector<std::int16_t>{1, 2}));
+  results->ControlWithId<TListBox>(DarIde_SongSearchDialog::IDC_RESULTLIST)->SetSelIndex(1);
+  results->PressButton(DarIde_SongSearchDialog::IDC_FONTS);
+  EXPECT_TRUE(fonts().IsWindowVisible());
+  EXPECT_EQ(shownText(kArtistFace), "Courier New");
+  EXPECT_EQ(TapeListBox->GetSelIndex(), 1);
+  frame.CloseChildWindows();
+  EXPECT_FALSE(fonts().IsWindowVisible());
+
+  frame.EvCommand(CM_PRINTLABEL);
+  ASSERT_NE(PrintLabelWindow, nullptr);
+  PrintLabelWindow->PressButton(PrintLabelDialog::IDC_FONTS);
+  EXPECT_TRUE(fonts().IsWindowVisible());
+  EXPECT_TRUE(fonts().IsWindowEnabled()) << "usable beside the print dialog";
+  PrintLabelWindow->CloseWindow(IDCANCEL);
 }
 
 // The add/edit dialog: a new tape shows the default fonts here; its save
