@@ -27,10 +27,16 @@
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
 #include "reelbook/app/tapefuncs.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/searchwindow.h"
 
 std::int16_t ParentModeChanged = 0;
+
+namespace {
+// The label fonts dialog showed when the parent change hid it.
+bool labelFontsWereShown = false;
+}  // namespace
 
 namespace {
 
@@ -188,6 +194,7 @@ void PrefWin::Store() {
   // the new parent.
   const std::int16_t asParent = IsDlgButtonChecked(IDC_PARENT_MAIN) == BST_CHECKED;
   if (asParent != MainWindowAsParent) {
+    labelFontsWereShown = LabelFontsWindow && LabelFontsWindow->IsWindowVisible();
     if (MainFrame) MainFrame->CloseChildWindows();
     ParentModeChanged = 1;
   }
@@ -250,7 +257,13 @@ PrefWin::~PrefWin() {
                  "However, any new search result windows will reflect your new preferences.",
                  "Reelbook Notification", MB_OK | MB_ICONINFORMATION);
   }
-  // The label fonts dialog is made again with its new parent once it exists.
+  // The label fonts dialog is made again with its new parent, and shows
+  // again when it showed.
+  if (cool3dChanged || ParentModeChanged) {
+    const bool shown = labelFontsWereShown || (LabelFontsWindow && LabelFontsWindow->IsWindowVisible());
+    labelFontsWereShown = false;
+    RebuildLabelFontsWindow(MainFrame, shown);
+  }
 }
 
 // === LBPrefWin ======================================================================

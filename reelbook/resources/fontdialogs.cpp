@@ -1,5 +1,4 @@
-// The templates of the label fonts, copy-fonts and font group name dialogs,
-// in dialog units.
+// The templates of the label fonts and copy-fonts dialogs, in dialog units.
 #include "reelbook/resources/fontdialogs.h"
 
 #include "platform/gui/controls.h"
@@ -7,7 +6,6 @@
 #include "platform/gui/msgbox.h"
 #include "reelbook/resources/icons/bar-fonts.xpm"
 #include "reelbook/tools/copyfonts.h"
-#include "reelbook/tools/fontgroups.h"
 #include "reelbook/tools/labelfonts.h"
 
 namespace {
@@ -111,25 +109,10 @@ DialogTemplate CopyFontsDialog() {
   return t;
 }
 
-// The name of a font group: typed, or picked from the names there are.
-DialogTemplate GroupNameDialog() {
-  return {IDD_FONTGROUPNAME,
-          "Reelbook - Add New Set",
-          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-          {0, 0, 228, 48},
-          {
-              {-1, ControlKind::LeftText, "Name:", {8, 8, 40, 8}},
-              {FONTGROUP_NAME_COMBO, ControlKind::ComboBox, "", {8, 20, 160, 80}, CBS_DROPDOWN},
-              {IDOK, ControlKind::DefPushButton, "OK", {176, 6, 44, 14}},
-              {IDCANCEL, ControlKind::PushButton, "Cancel", {176, 26, 44, 14}},
-          }};
-}
-
 }  // namespace
 
 void RegisterFontDialogResources() {
   plat::registerIcon("FONTS", bar_fonts_xpm);
   plat::registerDialogTemplate(LabelFontsDialog());
   plat::registerDialogTemplate(CopyFontsDialog());
-  plat::registerDialogTemplate(GroupNameDialog());
 }

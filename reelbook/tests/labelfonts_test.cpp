@@ -26,6 +26,7 @@
 #include "reelbook/app/commands.h"
 #include "reelbook/tests/mainframe.h"
 #include "reelbook/tools/copyfonts.h"
+#include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/searchwindow.h"
 
@@ -292,6 +293,24 @@ TEST_F(LabelFontsTest, TheOtherWindowsFontsButtonsShowTheDialog) {
   PrintLabelWindow->CloseWindow(IDCANCEL);
 }
 
+// The preferences' change of parent makes the dialog again: a shown one
+// shows again, on the current tape, and its Save still has a tape to save.
+TEST_F(LabelFontsTest, AChangeOfParentMakesTheDialogAgain) {
+  QdeckMain& frame = start({withFonts(makeTape("Cream", "19680310", "Winterland"), "Courier New", 20)});
+  frame.EvCommand(CM_LABELFONTS);
+  ASSERT_EQ(fonts().GetParent(), &frame);
+  frame.CloseChildWindows();
+  MainWindowAsParent = 0;
+  RebuildLabelFontsWindow(&frame, true);
+  ASSERT_NE(LabelFontsWindow, nullptr);
+  EXPECT_EQ(fonts().GetParent(), nullptr);
+  EXPECT_TRUE(fonts().IsWindowVisible());
+  EXPECT_EQ(shownText(kArtistFace), "Courier New");
+  choose(kArtistSize, "40");
+  fonts().PressButton(F::IDC_SAVE);
+  EXPECT_EQ(int(recordOf(1).fonts[5].lfHeight), 40);
+}
+
 // The add/edit dialog: a new tape shows the default fonts here; its save
 // takes the choices made here (and the fonts dialog's own Save runs it).
 TEST_F(LabelFontsTest, TheAddEditDialogTakesTheChoicesMadeHere) {
@@ -325,7 +344,7 @@ class NameAnswer {
  public:
   explicit NameAnswer(std::string name) {
     before_ = plat::setModalDialogHandler([name](TDialog& dialog) {
-      dialog.SetDlgItemText(FONTGROUP_NAME_COMBO, name.c_str());
+      dialog.SetDlgItemText(EditFilterWin::IDC_NAME, name.c_str());
       dialog.PressButton(IDOK);
       return IDOK;
     });

@@ -21,7 +21,6 @@
 
 #include "rbtape/rbtape.h"
 
-class TWindow;
 
 inline constexpr char DEFAULT_LABEL_FONTS_SECTION[] = "Default Label Fonts";
 
@@ -78,14 +77,3 @@ bool WriteFontGroup(int n, const FONTGROUP& group);
 // written beside the old one and renamed over it, so a failure leaves the
 // old file. False when the file was not replaced.
 bool RemoveFontGroupRecord(int n);
-
-// The dialog that asks for a group's name, and its name combo.
-inline constexpr int IDD_FONTGROUPNAME = 20576;
-inline constexpr int FONTGROUP_NAME_COMBO = 200;
-
-// The name the user gives a font group: the set-name dialog in its add mode
-// (editMode 1: empty, caption "Reelbook - Add New Set") or its rename mode
-// (0: showing name), offering the names given. True on OK with the name
-// typed (at most 31 characters, possibly empty) in name.
-bool AskFontGroupName(TWindow* parent, int editMode, std::string& name,
-                      const std::vector<std::string>& offered);

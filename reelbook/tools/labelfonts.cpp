@@ -24,6 +24,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/tools/copyfonts.h"
+#include "reelbook/tools/filterdialog.h"
 
 namespace {
 
@@ -527,19 +528,29 @@ void DarIde_RBFonts::SelectFontGroup() {
 
 namespace {
 
-std::vector<std::string> groupNames(TComboBox& groups) {
-  std::vector<std::string> names;
-  char name[64];
-  for (int i = 1; i < groups.GetCount(); ++i) {
-    groups.GetString(name, i, sizeof name);
-    names.emplace_back(name);
-  }
-  return names;
-}
-
 void setGroupName(FONTGROUP& group, const std::string& name) {
   std::memset(group.groupName, 0, sizeof group.groupName);
   std::memcpy(group.groupName, name.data(), std::min(name.size(), FONT_GROUP_NAME_CHARS));
+}
+
+}  // namespace
+
+// --- the group name ------------------------------------------------------------------
+
+namespace {
+
+// The set-name dialog over the group combo: true on OK, with the name typed.
+bool askGroupName(DarIde_RBFonts& fonts, std::int16_t editMode, std::string& name) {
+  char buffer[EditFilterWin::NAME_CHARS + 1] = "";
+  std::memcpy(buffer, name.data(), std::min<std::size_t>(name.size(), EditFilterWin::NAME_CHARS));
+  EditFilterWin dialog(&fonts, IDD_EDITFILTER);
+  dialog.editMode = editMode;
+  dialog.nameBuffer = buffer;
+  dialog.listControlId = DarIde_RBFonts::IDC_GROUPS;
+  BusyScope busy;
+  if (dialog.Execute() != IDOK) return false;
+  name = plat::fieldText(buffer, sizeof buffer);
+  return true;
 }
 
 }  // namespace
@@ -549,11 +560,7 @@ void DarIde_RBFonts::AddFontGroup() {
   if (!groups) return;
   FontsToGroup(groupBuffer);
   std::string name;
-  {
-    BusyScope busy;
-    if (!AskFontGroupName(this, 1, name, groupNames(*groups))) return;
-  }
-  if (name.empty() || !widget()) return;
+  if (!askGroupName(*this, 1, name) || name.empty() || !widget()) return;
   name.resize(std::min(name.size(), FONT_GROUP_NAME_CHARS));
   setGroupName(groupBuffer, name);
 
@@ -606,11 +613,7 @@ void DarIde_RBFonts::RenameFontGroup() {
   char old[64] = "";
   groups->GetString(old, index, sizeof old);
   std::string name = old;
-  {
-    BusyScope busy;
-    if (!AskFontGroupName(this, 0, name, groupNames(*groups))) return;
-  }
-  if (name.empty() || !widget()) return;
+  if (!askGroupName(*this, 0, name) || name.empty() || !widget()) return;
   name.resize(std::min(name.size(), FONT_GROUP_NAME_CHARS));
   setGroupName(groupBuffer, name);
   if (!WriteFontGroup(index - 1, groupBuffer)) {
@@ -634,56 +637,6 @@ void DarIde_RBFonts::DeleteFontGroup() {
   --groupCount;
   groups->SetSelIndex(0);
   EnableGroupEdits(false);
-}
-
-// --- the group name ------------------------------------------------------------------
-
-namespace {
-
-class FontGroupNameDialog : public TDialog {
- public:
-  FontGroupNameDialog(TWindow* parent, int editMode, std::string& name,
-                      const std::vector<std::string>& offered)
-      : TDialog(parent, IDD_FONTGROUPNAME), editMode_(editMode), name_(name), offered_(offered) {}
-
-  void EvInitDialog() override {
-    SetCaption(editMode_ ? "Reelbook - Add New Set" : "Reelbook - Edit Set");
-    if (auto* combo = ControlWithId<TComboBox>(FONTGROUP_NAME_COMBO)) {
-      combo->SetTextLimit(static_cast<int>(FONT_GROUP_NAME_CHARS));
-      for (const std::string& name : offered_) combo->AddString(name.c_str());
-    }
-    SetDlgItemText(FONTGROUP_NAME_COMBO, editMode_ ? "" : name_.c_str());
-  }
-  const char* GetClassName() const override { return "FontGroupNameDialog"; }
-
- protected:
-  void CmOk() override {
-    char typed[FONT_GROUP_NAME_CHARS + 1] = "";
-    GetDlgItemText(FONTGROUP_NAME_COMBO, typed, sizeof typed);
-    name_ = typed;
-    if (name_.empty() &&
-        MessageBox(this, "Invalid Data Entry", "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
-      if (TWindow* combo = ChildWithId(FONTGROUP_NAME_COMBO)) combo->SetFocus();
-      return;
-    }
-    TDialog::CmOk();
-  }
-
- private:
-  int editMode_;
-  std::string& name_;
-  const std::vector<std::string>& offered_;
-};
-
-}  // namespace
-
-bool AskFontGroupName(TWindow* parent, int editMode, std::string& name,
-                      const std::vector<std::string>& offered) {
-  std::string typed = name;
-  FontGroupNameDialog dialog(parent, editMode, typed, offered);
-  if (dialog.Execute() != IDOK) return false;
-  name = typed;
-  return true;
 }
 
 // --- the frame's side ------------------------------------------------------------------
@@ -738,4 +691,11 @@ bool TakeUnsavedLabelFonts(TAPE& tape) {
   dialog->SnapshotFonts();
   tape.CopyFonts(CurrentTape);
   return true;
+}
+
+void RebuildLabelFontsWindow(TWindow* mainFrame, bool show) {
+  DeleteLabelFontsWindow();
+  if (!CreateLabelFontsWindow(mainFrame)) return;
+  if (CatalogOpen && CurrentRecord > 0 && CurrentRecord <= RecordCount) ReloadLabelFonts();
+  if (show) ShowLabelFontsWindow();
 }

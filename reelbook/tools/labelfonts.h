@@ -171,6 +171,9 @@ void ShowLabelFontsWindow();
 void HideLabelFontsWindow();
 // Program end (and before it is made again).
 void DeleteLabelFontsWindow();
+// The preferences changed the windows' parent: the dialog is made again with
+// the new one (its choices go into CurrentTape first) and shown when show.
+void RebuildLabelFontsWindow(TWindow* mainFrame, bool show);
 // A catalog is opened (and so after a pack or a sort): the tape shown is forgotten.
 void ForgetLabelFontsTape();
 // The tape changed in the add/edit dialog (CurrentTape holds it).
