@@ -230,7 +230,6 @@ void QdeckMain::ImportNotAvailable() {
              MB_ICONSTOP | MB_OK);
 }
 
-void QdeckMain::SortCatalog() {}
 void QdeckMain::CutTape() {
   if (!CatalogReady() || SelectionKind == 2) return;
   // One tape is copied and then deleted: the one whose line the user sees

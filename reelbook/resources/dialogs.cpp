@@ -16,6 +16,7 @@
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/prefsdialogs.h"
+#include "reelbook/resources/sortdialogs.h"
 #include "reelbook/resources/printdialogs.h"
 #include "reelbook/resources/listprintdialog.h"
 #include "reelbook/resources/searchdialogs.h"
@@ -93,4 +94,5 @@ void RegisterDialogResources() {
   RegisterPrefsDialogResources();
   RegisterAboutDialogResources();
   RegisterFontDialogResources();
+  RegisterSortDialogResources();
 }
