@@ -192,6 +192,30 @@ void appendCollationKeyNoCase(std::string_view text, std::string& key) {
   key.resize(at + collationKeyNoCase(text, key.data() + at));
 }
 
+// The letters, their end, then every accent and every case mark: texts
+// whose letters tie have keys of the same length, so the accents and the
+// case marks line up.
+std::size_t collationKey(std::string_view text, char* out) {
+  const auto& w = table().weight;
+  const std::size_t end = std::min(text.find('\0'), text.size());
+  text = text.substr(0, end);
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Weight& weight = w[byteOf(text[i])];
+    out[i] = static_cast<char>(weight.primary);
+    out[n + 1 + i] = static_cast<char>(weight.secondary);
+    out[2 * n + 1 + i] = static_cast<char>(weight.tertiary);
+  }
+  out[n] = '\0';
+  return 3 * n + 1;
+}
+
+void appendCollationKey(std::string_view text, std::string& key) {
+  const std::size_t at = key.size();
+  key.resize(at + 3 * text.size() + 1);
+  key.resize(at + collationKey(text, key.data() + at));
+}
+
 int compareCollatedNoCase(const char* a, const char* b) { return compare(a, b, false); }
 
 char upperCase1252(char c) { return static_cast<char>(table().upper[byteOf(c)]); }

@@ -35,6 +35,11 @@ void appendCollationKeyNoCase(std::string_view text, std::string& key);
 // its length. For callers that keep only a part of each key.
 std::size_t collationKeyNoCase(std::string_view text, char* out);
 
+// The same for compareCollated, case counting: a key of 3 * text.size() + 1
+// bytes (every text of one set of letters has a key of the same length).
+void appendCollationKey(std::string_view text, std::string& key);
+std::size_t collationKey(std::string_view text, char* out);
+
 // Case mapping of the Windows-1252 letters (ASCII, À to Þ, Š, Œ, Ž, Ÿ); every
 // other byte maps to itself (ß, ª, º and µ have no upper-case form here).
 char upperCase1252(char c);

@@ -62,6 +62,23 @@ std::int64_t File::size() const {
   return st.st_size;
 }
 
+std::int64_t File::readAt(std::int64_t offset, void* buffer, std::size_t n) {
+  if (fd_ < 0 || offset < 0) return -1;
+  auto* p = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(done));
+    ssize_t r = ::pread(fd_, p + done, n - done, at);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return done ? static_cast<std::int64_t>(done) : -1;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 bool File::seek(std::int64_t offset) {
   return fd_ >= 0 && offset >= 0 && ::lseek(fd_, offset, SEEK_SET) == offset;
 }

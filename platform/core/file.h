@@ -42,6 +42,9 @@ class File {
   // nothing could be done because of an error.
   std::int64_t read(void* buffer, std::size_t n);
   std::int64_t write(const void* buffer, std::size_t n);
+  // Reads as read does, at offset, in one call and without moving the
+  // position: for passes that read records in any order.
+  std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n);
   bool truncate(std::int64_t length);
   bool sync();
   // Takes an exclusive advisory lock on the whole file, so that programs that

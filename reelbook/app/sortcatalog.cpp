@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <numeric>
+#include <utility>
 #include <string_view>
 
 #include "platform/core/collate.h"
@@ -72,8 +72,8 @@ int compareKey(const char* a, const char* b, std::int16_t descending) {
 
 bool readRecords(plat::File& file, int first, int count, char* buffer) {
   const std::size_t bytes = static_cast<std::size_t>(count) * TAPE_RECORD_SIZE;
-  return file.seek(static_cast<std::int64_t>(first) * TAPE_RECORD_SIZE) &&
-         file.read(buffer, bytes) == static_cast<std::int64_t>(bytes);
+  return file.readAt(static_cast<std::int64_t>(first) * TAPE_RECORD_SIZE, buffer, bytes) ==
+         static_cast<std::int64_t>(bytes);
 }
 
 }  // namespace
@@ -91,13 +91,73 @@ std::int16_t CompareSortKeys(const SORTKEY& a, const SORTKEY& b) {
   return order > 0 ? 1 : 0;
 }
 
+namespace {
+
+// Every key as one string of bytes whose byte order is CompareSortKeys'
+// order: the collation keys of its three texts one after the other, each
+// inverted when its field sorts descending. No collation key is the start
+// of another, so the first text that differs decides, as in the compare.
+// The first eight bytes of each key, as a number, sit beside its index, so
+// that most merges decide without touching the rest.
+class OrderKeys {
+ public:
+  struct Entry {
+    std::uint64_t head;
+    int index;
+  };
+
+  explicit OrderKeys(const std::vector<SORTKEY>& keys) {
+    starts_.reserve(keys.size() + 1);
+    entries_.reserve(keys.size());
+    for (const SORTKEY& k : keys) {
+      const std::size_t start = bytes_.size();
+      starts_.push_back(start);
+      const std::pair<const char*, std::int16_t> fields[3] = {
+          {k.key1, k.descending1}, {k.key2, k.descending2}, {k.key3, k.descending3}};
+      for (const auto& [text, descending] : fields) {
+        const std::size_t at = bytes_.size();
+        plat::appendCollationKey(text, bytes_);
+        if (descending != 0)
+          for (std::size_t i = at; i < bytes_.size(); ++i)
+            bytes_[i] = static_cast<char>(~static_cast<unsigned char>(bytes_[i]));
+      }
+      std::uint64_t head = 0;
+      for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t at = start + i;
+        head = head << 8 | (at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0u);
+      }
+      entries_.push_back({head, static_cast<int>(entries_.size())});
+    }
+    starts_.push_back(bytes_.size());
+  }
+
+  std::vector<Entry>& entries() { return entries_; }
+
+  // True when a must come after b.
+  bool after(const Entry& a, const Entry& b) const {
+    if (a.head != b.head) return a.head > b.head;
+    return key(a.index).compare(key(b.index)) > 0;
+  }
+
+ private:
+  std::string_view key(int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+  std::string bytes_;
+  std::vector<std::size_t> starts_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace
+
 std::vector<int> SortKeyOrder(const std::vector<SORTKEY>& keys,
                               const std::function<bool(int, int)>& step) {
   const int n = static_cast<int>(keys.size());
-  std::vector<int> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), 0);
-  if (n < 2) return order;
-  std::vector<int> merged(order.size());
+  OrderKeys orderKeys(keys);
+  std::vector<OrderKeys::Entry>& order = orderKeys.entries();
+  std::vector<OrderKeys::Entry> merged(order.size());
 
   // Bottom-up merging: every pass moves each key once, so the progress is
   // the keys moved against passes x n.
@@ -107,6 +167,8 @@ std::vector<int> SortKeyOrder(const std::vector<SORTKEY>& keys,
   int done = 0;
   int reported = 0;
   for (int width = 1; width < n; width *= 2) {
+    const OrderKeys::Entry* from = order.data();
+    OrderKeys::Entry* to = merged.data();
     for (int low = 0; low < n; low += 2 * width) {
       const int middle = std::min(low + width, n);
       const int high = std::min(low + 2 * width, n);
@@ -114,13 +176,9 @@ std::vector<int> SortKeyOrder(const std::vector<SORTKEY>& keys,
       // The right run's key goes first only when the left one must come
       // after it: equal keys keep their order.
       while (left < middle && right < high)
-        merged[static_cast<std::size_t>(out++)] =
-            CompareSortKeys(keys[static_cast<std::size_t>(order[static_cast<std::size_t>(left)])],
-                            keys[static_cast<std::size_t>(order[static_cast<std::size_t>(right)])])
-                ? order[static_cast<std::size_t>(right++)]
-                : order[static_cast<std::size_t>(left++)];
-      while (left < middle) merged[static_cast<std::size_t>(out++)] = order[static_cast<std::size_t>(left++)];
-      while (right < high) merged[static_cast<std::size_t>(out++)] = order[static_cast<std::size_t>(right++)];
+        to[out++] = orderKeys.after(from[left], from[right]) ? from[right++] : from[left++];
+      while (left < middle) to[out++] = from[left++];
+      while (right < high) to[out++] = from[right++];
       done += high - low;
       if (step && (done - reported >= 256 || done == total)) {
         reported = done;
@@ -129,7 +187,10 @@ std::vector<int> SortKeyOrder(const std::vector<SORTKEY>& keys,
     }
     order.swap(merged);
   }
-  return order;
+  std::vector<int> result;
+  result.reserve(order.size());
+  for (const OrderKeys::Entry& e : order) result.push_back(e.index);
+  return result;
 }
 
 SortResult SortCatalogFile(const std::string& path, const SortSteps& steps, std::int16_t* kept) {

@@ -160,6 +160,29 @@ TEST_F(SortCommandTest, TheDialogShowsTheStoredOptionsAndResetGivesTheDefaults) 
   EXPECT_STREQ(value, "gen.") << "nor writes one";
 }
 
+TEST_F(SortCommandTest, PackingAFileOfMarkedTapesLeavesTheHeaderAndAnEmptyList) {
+  std::vector<TAPE> tapes = {makeTape("B", "19770101", "X"), makeTape("A", "19770101", "X")};
+  tapes[0].deleted = tapes[1].deleted = 1;
+  plat::testing::MessageBoxScript advice;
+  advice.expect("Pack the file now?", IDNO);
+  PendingFileName = file("tapes.rbf");
+  mainframe::writeCatalog(PendingFileName, tapes);
+  QdeckMain& frame = startFrame();
+  const std::string header = readAll(CatalogPath).substr(0, TAPE_RECORD_SIZE);
+  plat::ModalDialogHandler before = plat::setModalDialogHandler([](TDialog& dialog) {
+    dialog.CheckDlgButton(SortOptsDlg::IDC_PACK, BST_CHECKED);
+    dialog.PressButton(IDOK);
+    return IDOK;
+  });
+  frame.SortCatalog();
+  plat::setModalDialogHandler(before);
+  EXPECT_TRUE(readAll(CatalogPath) == header);
+  EXPECT_EQ(RecordCount, 1);
+  EXPECT_EQ(DeletedCount, 0);
+  EXPECT_EQ(TapeListBox->GetCount(), 0);
+  EXPECT_EQ(plat::readProfileInt("SortOptions", "PackWhileSorting", -1, "reelbook.ini"), 1);
+}
+
 TEST_F(SortCommandTest, ListsOfNoneOrOneTapeAreRefusedWithTheirOwnText) {
   for (const auto& [tapes, text] :
        {std::pair{std::vector<TAPE>{}, "Cannot sort an empty list."},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/collate.h"
@@ -89,29 +91,36 @@ TEST(Collate, CaseMapping) {
 // The no-case sort key orders as the no-case compare does, ties included:
 // every pair of one- and two-byte texts over every byte's neighbours, and
 // longer texts with case, accent and prefix ties.
-TEST(Collate, NoCaseKeysOrderAsTheCompare) {
-  const auto key = [](const std::string& text) {
-    std::string k;
-    appendCollationKeyNoCase(text, k);
-    return k;
-  };
+TEST(Collate, KeysOrderAsTheirCompare) {
+  using KeyMaker = void (*)(std::string_view, std::string&);
+  using Compare = int (*)(const char*, const char*);
+  const std::pair<KeyMaker, Compare> kinds[] = {{appendCollationKeyNoCase, compareCollatedNoCase},
+                                                {appendCollationKey, compareCollated}};
   const auto sign = [](int v) { return (v > 0) - (v < 0); };
   std::vector<std::string> texts = {"", "Blue River", "blue river", "Blue Rivers", "Blue  River",
                                     "\xC9" "clair", "\xE9" "CLAIR", "eclair", "Eclairs", "Light",
-                                    "light ", "Morning Light", "Zeta", "\xDE" "orn"};
+                                    "light ", "Morning Light", "Zeta", "\xDE" "orn", "abc", "Abc",
+                                    "aBc", "\xC0" "bc"};
   for (int x = 1; x < 256; ++x) {
     texts.emplace_back(1, static_cast<char>(x));
     for (int y : {int(' '), int('a'), int('A'), 0xE9, 0xC9, int('0'), 0xFF})
       texts.push_back(std::string(1, static_cast<char>(x)) + static_cast<char>(y));
   }
-  std::vector<std::string> keys;
-  for (const std::string& t : texts) keys.push_back(key(t));
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    for (std::size_t j = 0; j < texts.size(); ++j)
-      ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(compareCollatedNoCase(texts[i].c_str(), texts[j].c_str())))
-          << '"' << texts[i] << "\" vs \"" << texts[j] << '"';
-  // The text ends at a NUL; a key appends to what the string holds.
-  std::string both = "x";
-  appendCollationKeyNoCase(std::string_view("ab\0cd", 5), both);
-  EXPECT_EQ(both, "x" + key("ab"));
+  for (const auto& [makeKey, compare] : kinds) {
+    const auto key = [makeKey](const std::string& text) {
+      std::string k;
+      makeKey(text, k);
+      return k;
+    };
+    std::vector<std::string> keys;
+    for (const std::string& t : texts) keys.push_back(key(t));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = 0; j < texts.size(); ++j)
+        ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(compare(texts[i].c_str(), texts[j].c_str())))
+            << '"' << texts[i] << "\" vs \"" << texts[j] << '"';
+    // The text ends at a NUL; a key appends to what the string holds.
+    std::string both = "x";
+    makeKey(std::string_view("ab\0cd", 5), both);
+    EXPECT_EQ(both, "x" + key("ab"));
+  }
 }

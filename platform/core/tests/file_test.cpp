@@ -25,6 +25,15 @@ TEST(File, OpenModesAndReadOnlyAttribute) {
   char buf[8] = {};
   EXPECT_EQ(f.read(buf, 8), 4);
   EXPECT_STREQ(buf, "ello");
+  // A read at an offset leaves the position where it was.
+  char at[8] = {};
+  ASSERT_TRUE(f.seek(0));
+  EXPECT_EQ(f.readAt(3, at, 8), 2);
+  EXPECT_STREQ(at, "lo");
+  EXPECT_EQ(f.readAt(9, at, 1), 0);
+  EXPECT_EQ(f.readAt(-1, at, 1), -1);
+  EXPECT_EQ(f.read(buf, 1), 1);
+  EXPECT_EQ(buf[0], 'h');
   EXPECT_EQ(f.size(), 5);
   EXPECT_TRUE(f.close());
 
