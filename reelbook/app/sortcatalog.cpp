@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/collate.h"
 #include "platform/core/fieldtext.h"

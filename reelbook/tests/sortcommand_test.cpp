@@ -128,6 +128,10 @@ TEST_F(SortCommandTest, TheDialogShowsTheStoredOptionsAndResetGivesTheDefaults) 
   plat::ModalDialogHandler before = plat::setModalDialogHandler([&](TDialog& dialog) {
     auto combo = [&](int f) { return dialog.ControlWithId<TComboBox>(SortOptsDlg::IDC_FIELD1 + f); };
     EXPECT_STREQ(dialog.GetClassName(), "SortOptsDlg");
+    // Within the frame's edges, which are known only once it shows.
+    const TRect r = dialog.GetWindowRect();
+    EXPECT_NEAR(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - r.Width() / 2, 4);
+    EXPECT_NEAR(r.top, GetSystemMetrics(SM_CYSCREEN) / 2 - r.Height() / 2 - 15, 4) << "above the middle";
     EXPECT_EQ(combo(0)->GetCount(), SORT_FIELD_KINDS);
     EXPECT_EQ(combo(0)->GetSelIndex(), 5) << "found without regard to case";
     EXPECT_EQ(combo(1)->GetSelIndex(), -1) << "an unknown name selects nothing";
