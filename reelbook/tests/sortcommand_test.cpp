@@ -158,7 +158,7 @@ TEST_F(SortCommandTest, TheDialogShowsTheStoredOptionsAndResetGivesTheDefaults) 
   plat::setModalDialogHandler(before);
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(readAll(CatalogPath) == file) << "Cancel sorts nothing";
-  EXPECT_EQ(CurrentFilter.showAll, 1) << "Cancel takes no option";
+  EXPECT_EQ(int{CurrentFilter.showAll}, 1) << "Cancel takes no option";
   char value[32] = "";
   plat::readProfileString("SortOptions", "Field1", "", value, sizeof value, "reelbook.ini");
   EXPECT_STREQ(value, "gen.") << "nor writes one";
