@@ -33,6 +33,7 @@
 #include "reelbook/tools/multisearch.h"
 #include "reelbook/tools/printlabel.h"
 #include "reelbook/tools/printlist.h"
+#include "reelbook/tools/saveastext.h"
 #include "reelbook/tools/searchwindow.h"
 
 namespace {
@@ -165,7 +166,10 @@ void QdeckMain::RunAnotherInstance() {
   plat::startProgram({plat::programDirectory() + "/reelbook"});
 }
 
-void QdeckMain::ExportText() {}
+void QdeckMain::ExportText() {
+  if (BusyFlag) return;
+  RunExportDialog(this);
+}
 void QdeckMain::PrintTapeList() {
   // Ctrl+L reaches the frame without a catalog, and during a long operation.
   if (!CatalogReady()) return;

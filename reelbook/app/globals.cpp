@@ -110,6 +110,7 @@ std::int16_t LowYearThresh = 0;
 std::int16_t HighYearThresh = 0;
 std::int16_t UseLocalSettings = 0;
 float PreviewZoomFactor = 0.0f;
+std::int16_t SaveToTextFileFlag = 0;
 
 // --- resets --------------------------------------------------------------------------
 
@@ -199,4 +200,5 @@ void ResetSharedState() {
         &UseLetterGradeSystem, &LowYearThresh, &HighYearThresh, &UseLocalSettings})
     *setting = 0;
   PreviewZoomFactor = 0.0f;
+  SaveToTextFileFlag = 0;
 }

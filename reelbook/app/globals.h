@@ -174,6 +174,8 @@ extern std::int16_t LowYearThresh;
 extern std::int16_t HighYearThresh;
 extern std::int16_t UseLocalSettings;
 extern float PreviewZoomFactor;  // the label preview's zoom, 1.0 = 100 %
+// The export dialog's "Save to file:", kept from one export to the next.
+extern std::int16_t SaveToTextFileFlag;
 
 // --- resets --------------------------------------------------------------------------
 // The catalog state, the lists and tables, the search title and the child

@@ -13,6 +13,7 @@
 #include "reelbook/resources/jamcodedialogs.h"
 #include "reelbook/resources/filterdialogs.h"
 #include "reelbook/resources/fontdialogs.h"
+#include "reelbook/resources/exportdialogs.h"
 #include "reelbook/resources/packdialogs.h"
 #include "reelbook/resources/personaldialogs.h"
 #include "reelbook/resources/prefsdialogs.h"
@@ -95,4 +96,5 @@ void RegisterDialogResources() {
   RegisterAboutDialogResources();
   RegisterFontDialogResources();
   RegisterSortDialogResources();
+  RegisterExportDialogResources();
 }

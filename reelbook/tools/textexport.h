@@ -1,0 +1,100 @@
+// The text export of a catalog, without its dialog: the column kinds and
+// their cells, the line of one tape for the file and for the clipboard, the
+// ".txt" name rule, the pass over the catalog and the editor's command.
+//
+// A line holds, for each of the six columns that gives a cell, the cell
+// filled up with blanks to its width (a longer cell is never cut; the Sets
+// cell is never filled) and after it the separator: the delimiter when the
+// export is delimited, else two blanks, after the last cell too. A
+// "[*None*]" column gives nothing. The file line ends in "\n"; the clipboard
+// line in "\n\r", twice with the "CR + LF" ends. There is no heading line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rbtape/rbtape.h"
+
+class CatalogReader;
+class TAPEFILTER;
+namespace plat {
+class AtomicFileWriter;
+}
+
+// The column kinds, in the order of the column combos.
+enum : std::int16_t {
+  EXPORT_ARTIST = 0,
+  EXPORT_DATE = 1,
+  EXPORT_LOCATION = 2,
+  EXPORT_SOURCE = 3,
+  EXPORT_FORMAT = 4,
+  EXPORT_GENERATION = 5,
+  EXPORT_QUALITY = 6,
+  EXPORT_SETS = 7,
+  EXPORT_TIMES = 8,
+  EXPORT_NONE = 9,
+  EXPORT_KIND_COUNT = 10,
+};
+inline constexpr int EXPORT_COLUMN_COUNT = 6;
+
+// The names the column combos list, by kind (the sort's field names).
+extern const char* const ExportColumnNames[EXPORT_KIND_COUNT];
+
+// The width a kind's cell is filled up to; 0 for "[*None*]" and for a kind
+// outside the table, which export nothing.
+std::int16_t ExportColumnWidth(std::int16_t kind);
+
+// ".txt" in place of the extension of the name's last part: cut at the last
+// '.' of the last part that follows a character other than '.', and ".txt"
+// appended. A last part without one gets ".txt" appended; an empty last
+// part (empty name, a name ending in '/') or one of dots only stays as it is.
+// The folders of the path are never touched.
+std::string ForceTextExtension(const std::string& name);
+
+struct TextExportOptions {
+  std::int16_t kinds[EXPORT_COLUMN_COUNT] = {0, 1, 2, 3, 4, 5};
+  bool delimited = false;
+  std::string delimiter = "\t";  // the separator of a delimited export
+  bool doubleLineEnds = false;   // clipboard lines end in "\n\r\n\r"
+  bool useFilter = false;        // only the tapes the filter passes
+};
+
+class TextExportLine {
+ public:
+  explicit TextExportLine(const TextExportOptions& options);
+  // Appends the tape's file line (with its "\n"). The date, the quality and
+  // the texts follow DateSeparator, QualityTextTable and UseLetterGradeSystem.
+  void AppendFileLine(TAPE& tape, std::string& out);
+  // Appends the clipboard form of the file line just made.
+  void AppendClipboardLine(std::string_view fileLine, std::string& out) const;
+
+ private:
+  void AppendCell(std::string& out, const char* text, std::size_t length, std::int16_t width,
+                  bool filled) const;
+  TextExportOptions options_;
+  std::string separator_;
+};
+
+struct TextExportResult {
+  std::int32_t lines = 0;   // tapes exported
+  bool stopped = false;     // the step callback stopped the pass
+  bool writeFailed = false; // the file would not take a line; the pass ended there
+  int error = 0;            // errno of the failed write
+};
+
+// Records 1 to records - 1 of the reader, in file order, each read into a
+// record of the pass's own; a record that cannot be read is passed over.
+// With the filter only the tapes that pass it; without, every record,
+// records marked deleted too. Lines go to the file and to the clipboard text
+// when given. After each record step(record + 1) is asked whether to go on.
+TextExportResult ExportCatalogText(CatalogReader& reader, std::int32_t records, const TextExportOptions& options,
+                                   TAPEFILTER* filter, plat::AtomicFileWriter* file, std::string* clipboard,
+                                   const std::function<bool(std::int32_t done)>& step);
+
+// The argument vector that opens the file in the text editor: the program
+// named by [Extensions] txt of win.ini (up to its first blank), or else the
+// desktop's default application for text files, or else the desktop's
+// opener xdg-open. The path is always one argument of its own.
+std::vector<std::string> TextEditorCommand(const std::string& path);
