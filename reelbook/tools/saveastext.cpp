@@ -260,8 +260,9 @@ bool SaveAsTextDialog::CanClose() {
     if (!file.open(fileName)) return ReportFileError(shownName, errno);
   }
 
+  // Without a catalog (or without a tape) there is nothing to read.
   CatalogReader reader;
-  if (!reader.open(CatalogPath)) {
+  if (RecordCount > 1 && !reader.open(CatalogPath)) {
     file.abort();
     if (UseBeeps) MessageBeep(MB_ICONSTOP);
     const std::string text =
@@ -285,13 +286,8 @@ bool SaveAsTextDialog::CanClose() {
     setup.question = "Cancel Text File Save?";
     const std::uint32_t total = RecordCount > 0 ? static_cast<std::uint32_t>(RecordCount) : 0;
     ProgressRun run(setup, total);
-    PumpOneMessage(exportCancelled ? 0 : 1);
+    PumpOneMessage(exportCancelled);
 
-    if (toClipboard) {
-      std::size_t lineSize = 4;
-      for (std::int16_t kind : options.kinds) lineSize += ExportColumnWidth(kind) + 4;
-      clipboard.reserve(total * lineSize);
-    }
     TAPEFILTER filter(CurrentFilter);
     result = ExportCatalogText(reader, RecordCount, options, &filter, toFile ? &file : nullptr,
                                toClipboard ? &clipboard : nullptr,

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rbtape/rbtape.h"
@@ -63,18 +65,36 @@ struct TextExportOptions {
 
 class TextExportLine {
  public:
+  // The texts that depend on one number alone (source, generation, quality,
+  // format) are made once here, from DateSeparator, QualityTextTable and
+  // UseLetterGradeSystem as they are now.
   explicit TextExportLine(const TextExportOptions& options);
-  // Appends the tape's file line (with its "\n"). The date, the quality and
-  // the texts follow DateSeparator, QualityTextTable and UseLetterGradeSystem.
+  // The most bytes a line can take: a cell never passes 255 bytes.
+  static constexpr std::size_t kCellMax = 255;
+  static constexpr std::size_t kSeparatorMax = 2;
+  static constexpr std::size_t kLineMax = EXPORT_COLUMN_COUNT * (kCellMax + kSeparatorMax) + 1;
+
+  // Appends the tape's file line (with its "\n").
   void AppendFileLine(TAPE& tape, std::string& out);
+  // Writes it at `at`, which has room for kLineMax bytes; returns its end.
+  char* WriteFileLine(TAPE& tape, char* at);
   // Appends the clipboard form of the file line just made.
   void AppendClipboardLine(std::string_view fileLine, std::string& out) const;
 
  private:
-  void AppendCell(std::string& out, const char* text, std::size_t length, std::int16_t width,
-                  bool filled) const;
+  // Cells by index for the kinds whose text is a table entry, each filled
+  // up and followed by its separator.
+  static constexpr int kIndexedTexts = 32;
+
+  char* AppendCell(char* at, const char* text, std::size_t length, std::int16_t width, bool filled) const;
+  const std::string& FormatText(TAPE& tape);
+
   TextExportOptions options_;
   std::string separator_;
+  std::vector<std::string> sources_, generations_, qualities_;
+  std::vector<std::uint8_t> formatOfCode_;  // by the two code bytes: 1 + the text's place; 0 not yet made
+  std::vector<std::string> formats_;
+  std::int16_t widths_[EXPORT_COLUMN_COUNT];
 };
 
 struct TextExportResult {
@@ -84,8 +104,9 @@ struct TextExportResult {
   int error = 0;            // errno of the failed write
 };
 
-// Records 1 to records - 1 of the reader, in file order, each read into a
-// record of the pass's own; a record that cannot be read is passed over.
+// Records 1 to records - 1 of the reader, in file order, each taken from
+// the reader's own buffer (never CurrentTape); a record that cannot be read
+// is passed over.
 // With the filter only the tapes that pass it; without, every record,
 // records marked deleted too. Lines go to the file and to the clipboard text
 // when given. After each record step(record + 1) is asked whether to go on.
