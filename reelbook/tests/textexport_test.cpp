@@ -23,6 +23,7 @@
 #include "platform/testsupport/tempdir.h"
 #include "reelbook/app/catalogreader.h"
 #include "reelbook/app/commands.h"
+#include "reelbook/app/progress.h"
 #include "reelbook/tests/mainframe.h"
 #include "reelbook/tools/saveastext.h"
 
@@ -316,6 +317,30 @@ TEST_F(ExportDialogTest, TheEditorGetsTheFileAsOneArgument) {
   const std::string exported = file("my \"best\" tapes; $(x).txt");
   EXPECT_EQ(lines(readText(exported)).size(), 4u);
   EXPECT_EQ(waitForFile(args, 5000), "1\n" + exported + "\n");
+}
+
+TEST_F(ExportDialogTest, ACancelledExportKeepsTheLinesMadeAndStillOpensTheEditor) {
+  std::vector<TAPE> tapes(3000, fullTape("Alpha", "Hall A", 1));
+  QdeckMain& frame = startWithTapes(tapes);
+  const std::string args = fakeEditor();
+  const std::string out = file("part.txt");
+  VerifyAbortedProcedures = 0;
+  EXPECT_FALSE(runExport(frame, [&](TDialog& d) {
+    auto& dialog = dynamic_cast<D&>(d);
+    // Cancel as soon as the run lets a message through.
+    frame.SetTimer(77, 0, [&] {
+      if (dialog.progressDialog) {
+        dialog.progressDialog->PressButton(IDC_PROGRESSCANCEL);
+        frame.KillTimer(77);
+      }
+    });
+    toFile(out, true)(d);
+  }));
+  frame.KillTimer(77);
+  const std::string text = readText(out);
+  EXPECT_LT(lines(text).size(), tapes.size());
+  EXPECT_TRUE(text.empty() || text.back() == '\n') << "whole lines only";
+  EXPECT_EQ(waitForFile(args, 5000), "1\n" + out + "\n");
 }
 
 TEST_F(ExportDialogTest, ClipboardOnlyNoEditorAndNothingToDo) {
