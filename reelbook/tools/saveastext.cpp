@@ -271,10 +271,12 @@ bool SaveAsTextDialog::CanClose() {
     return false;
   }
 
-  // From here to the editor's start no other command may run.
+  // From here to the editor's start no other command may run, and the
+  // dialog takes no second OK while the run lets messages through.
   BusyScope busy;
   TextExportResult result;
   std::string clipboard;
+  EnableWindow(false);
   {
     ProgressRunSetup setup;
     setup.parent = MainWindowHandle ? MainWindowHandle : this;
@@ -293,6 +295,7 @@ bool SaveAsTextDialog::CanClose() {
                                toClipboard ? &clipboard : nullptr,
                                [&run, total](std::int32_t done) { return run.Step(static_cast<std::uint32_t>(done), total); });
   }
+  EnableWindow(true);
 
   // A cancelled export keeps what it made; a failed one leaves the old file.
   if (toFile) {
