@@ -26,6 +26,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/settings.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/app/sortcatalog.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/multisearch.h"
@@ -114,11 +115,6 @@ LISTDATA* groupLayout(int group) {
     default: return DataSearchColumns;
   }
 }
-
-// The combos' texts of the column kinds, in the order of their types (the
-// settings file names two of them otherwise: "Generation", "Tapes").
-constexpr const char* kColumnItems[COLUMN_TYPES] = {"Artist", "Date",    "Location", "Source", "Format",
-                                                    "Gen.",   "Quality", "Sets",     "Times",  "[*None*]"};
 
 constexpr int kSmallestListSize = 4;
 constexpr int kLargestListSize = 50;
@@ -291,7 +287,9 @@ void LBPrefWin::EvInitDialog() {
     for (int column = 0; column < kGroupColumns[group]; ++column) {
       auto* combo = ControlWithId<plat::ListControl>(ColumnCombo(group, column));
       if (!combo) continue;
-      for (const char* item : kColumnItems) combo->AddString(item);
+      // The sort's field names: the file names two kinds otherwise
+      // ("Generation", "Tapes").
+      for (const char* item : SortFieldNames) combo->AddString(item);
       combo->SetSelIndex(column);
       const int type = layout[column].columnType;
       combo->SetSelIndex(type >= 0 && type < COLUMN_TYPES ? type : -1);

@@ -17,6 +17,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/pump.h"
 #include "rbutils/rbutils.h"
+#include "reelbook/app/sortcatalog.h"
 #include "reelbook/app/catalogreader.h"
 #include "reelbook/app/globals.h"
 #include "reelbook/app/progress.h"
@@ -81,7 +82,7 @@ std::string SaveAsTextDialog::FileNameTyped() const {
 void SaveAsTextDialog::EvInitDialog() {
   for (int j = 1; j <= EXPORT_COLUMN_COUNT; ++j)
     if (auto* combo = ControlWithId<TComboBox>(100 + j)) {
-      for (const char* name : ExportColumnNames) combo->AddString(name);
+      for (const char* name : SortFieldNames) combo->AddString(name);
       combo->SetSelIndex(j - 1);
     }
 

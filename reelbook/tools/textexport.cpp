@@ -13,10 +13,6 @@
 #include "reelbook/app/globals.h"
 #include "reelbook/tools/tapefilter.h"
 
-const char* const ExportColumnNames[EXPORT_KIND_COUNT] = {
-    "Artist", "Date", "Location", "Source", "Format", "Gen.", "Quality", "Sets", "Times", "[*None*]",
-};
-
 namespace {
 
 constexpr std::int16_t kWidths[EXPORT_KIND_COUNT] = {20, 8, 41, 11, 10, 14, 4, 14, 17, 0};

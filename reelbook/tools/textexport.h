@@ -41,8 +41,7 @@ enum : std::int16_t {
 };
 inline constexpr int EXPORT_COLUMN_COUNT = 6;
 
-// The names the column combos list, by kind (the sort's field names).
-extern const char* const ExportColumnNames[EXPORT_KIND_COUNT];
+// The column combos list the sort's field names (SortFieldNames), by kind.
 
 // The width a kind's cell is filled up to; 0 for "[*None*]" and for a kind
 // outside the table, which export nothing.
