@@ -73,6 +73,7 @@ void TDDEProgTalk::SetupWindow() {
 
 void TDDEProgTalk::EvInitDialog() {
   centreAboveMiddle(*this);
+  SetWindowIcon("AAA");
   std::error_code ec;
   SourceDir = fs::current_path(ec).string();
   TargetDir = plat::xdgDataHome() + "/reelbook";
@@ -135,14 +136,16 @@ bool TDDEProgTalk::CopyFiles() {
   endWithSlash(TargetDir);
   endWithSlash(WindowsDir);
 
-  // The target directory itself is made when missing (one level, as a user
-  // would make it); its own folders are the installation's.
+  // The target directory is made with its parents when missing (the
+  // default lies in the XDG data directory, which a new account may lack).
   std::string failure;
   if (TargetDir == "/") {
     failure = "The target directory is missing.";
   } else if (!fs::is_directory(TargetDir, ec)) {
-    fs::create_directory(TargetDir, ec);
-    if (ec) failure = "Cannot create the directory " + TargetDir + ": " + ec.message();
+    fs::create_directories(TargetDir, ec);
+    if (ec)
+      failure = "Cannot create the directory " + TargetDir.substr(0, TargetDir.size() - 1) + ": " +
+                ec.message();
   }
   if (failure.empty() && !plat::ensureSettingsDirectory())
     failure = "Cannot create the settings directory " + WindowsDir;

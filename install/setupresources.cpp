@@ -29,18 +29,19 @@ void RegisterSetupResources() {
            {IDC_README, ControlKind::PushButton, "&Readme File", {151, 78, 56, 26}},
        }});
 
-  // 5001: which file is being copied, without a caption.
+  // 5001: which file is being copied, without a caption. Each path has two
+  // lines, so a long one wraps instead of losing its file name.
   plat::registerDialogTemplate(
       {IDD_WAITDLG,
        "",
        WS_POPUP | DS_MODALFRAME,
-       {0, 0, 165, 84},
+       {0, 0, 220, 100},
        {
            {-1, ControlKind::Icon, "AAA", {8, 6, 20, 20}},
            {-1, ControlKind::LeftText, "Reelbook Install", {36, 12, 120, 10}},
-           {-1, ControlKind::CenteredText, "now copying file:", {4, 30, 157, 8}},
-           {IDC_SOURCEDIR, ControlKind::CenteredText, "", {4, 40, 157, 8}},
-           {-1, ControlKind::CenteredText, "to file:", {4, 54, 157, 8}},
-           {IDC_TARGETDIR, ControlKind::CenteredText, "", {4, 64, 157, 8}},
+           {-1, ControlKind::CenteredText, "now copying file:", {4, 30, 212, 8}},
+           {IDC_SOURCEDIR, ControlKind::CenteredText, "", {4, 40, 212, 16}},
+           {-1, ControlKind::CenteredText, "to file:", {4, 62, 212, 8}},
+           {IDC_TARGETDIR, ControlKind::CenteredText, "", {4, 72, 212, 16}},
        }});
 }

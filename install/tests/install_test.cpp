@@ -84,7 +84,7 @@ class Setup : public ::testing::Test {
   void makeDistribution() {
     files = {
         {"readme.txt", "Read me.\r\n"},
-        {"bin/reelbook", "#!/bin/sh\ntouch \"$0.ran\"\n"},
+        {"bin/reelbook", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.ran\"\n"},
         {"lib/libplatform_core.so", std::string(5000, 'c') + "core"},
         {"lib/libplatform_gui.so", "gui gui gui gui gui gui"},
         {"lib/librbtape.so", "tape tape tape tape tape"},
@@ -195,6 +195,22 @@ TEST_F(Setup, InstallsEveryFileTheMenuFolderAndTheAssociation) {
   EXPECT_EQ(output(env + "xdg-mime query default " + CatalogMimeType), "reelbook.desktop");
 }
 
+TEST_F(Setup, OpeningAnInstalledCatalogStartsReelbookWithIt) {
+  makeDistribution();
+  target = home.path() + "/reelbook";
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Installation completed successfully.", IDOK);
+    install(dist.path(), target);
+  }
+  // What a double-click does: the desktop's opener asks for the handler
+  // (it looks for one only when there is a display; nothing connects to it).
+  const std::string env = "env DISPLAY=:99 XDG_DATA_HOME=" + quoted(home.path() + "/data") +
+                          " XDG_CONFIG_HOME=" + quoted(home.path() + "/config") + " ";
+  EXPECT_EQ(std::system((env + "xdg-open " + quoted(installedPath("sample.rbf"))).c_str()), 0);
+  EXPECT_EQ(readText(installedPath("bin/reelbook.ran")), installedPath("sample.rbf") + "\n");
+}
+
 TEST_F(Setup, ASecondInstallKeepsTheUsersDataAndReplacesTheProgram) {
   makeDistribution();
   {
@@ -241,11 +257,21 @@ TEST_F(Setup, AFileNotInstalledFailsTheInstallationByName) {
   EXPECT_FALSE(fs::exists(home.path() + "/data/applications"));
 }
 
-TEST_F(Setup, ATargetBelowAMissingDirectoryIsReported) {
+TEST_F(Setup, TheTargetIsMadeWithItsParentsOrItsFailureReported) {
   makeDistribution();
-  MessageBoxScript boxes;
-  boxes.expect("Cannot create the directory", IDOK);
-  EXPECT_EQ(install(dist.path(), home.path() + "/missing/reelbook"), IDCANCEL);
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Installation completed successfully.", IDOK);
+    install(dist.path(), home.path() + "/new/deeper/reelbook");
+  }
+  EXPECT_EQ(readText(home.path() + "/new/deeper/reelbook/readme.txt"), files["readme.txt"]);
+  Installed = 0;
+  writeText(home.path() + "/plain", "a file, not a folder");
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Cannot create the directory " + home.path() + "/plain/reelbook:", IDOK);
+    EXPECT_EQ(install(dist.path(), home.path() + "/plain/reelbook"), IDCANCEL);
+  }
   EXPECT_EQ(Installed, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,14 +118,18 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
 }
 
 std::string desktopExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
+  // Quoted only when it must be: some launchers (xdg-open without a desktop
+  // environment) take the program's path as it stands, quotes and all.
+  constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+  const bool quote = argument.empty() || argument.find_first_of(reserved) != std::string::npos;
+  std::string out = quote ? "\"" : "";
   for (char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
+    if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+    if (c == '%') out += '%';
+    out += c;
   }
-  quoted += '"';
-  return stringValue(quoted);
+  if (quote) out += '"';
+  return stringValue(out);
 }
 
 std::string desktopEntryText(const DesktopEntry& entry) {

@@ -23,10 +23,12 @@ std::string xdgConfigHome();
 bool replaceFile(const std::string& path, const std::string& contents, std::string* error,
                  unsigned mode = 0644);
 
-// One argument of an Exec line: always quoted, with ", `, $ and \ escaped
-// by a backslash, % doubled, and then the escapes of a string value applied
-// (\ becomes \\, a newline \n, a tab \t, a carriage return \r), so that the
-// desktop hands the program exactly these bytes.
+// One argument of an Exec line: quoted when it holds a character the
+// format reserves (blank, quote, $, ;, ... or is empty), with the quote,
+// backquote, $ and backslash escaped by a backslash inside the quotes;
+// % doubled; and then the escapes
+// of a string value applied (\ becomes \\, a newline \n, a tab \t, a carriage
+// return \r), so that the desktop hands the program exactly these bytes.
 std::string desktopExecArgument(const std::string& argument);
 
 // An application entry. argv[0] is the program; fieldCode ("%f", or empty)

@@ -34,17 +34,20 @@ class XdgHome : public ::testing::Test {
   TempDir home;
 };
 
-TEST(DesktopExec, ArgumentsAreQuotedAndEscapedTwice) {
+TEST(DesktopExec, ArgumentsAreQuotedWhereTheyMustBeAndEscapedTwice) {
   struct Case {
     const char* argument;
     const char* written;
   } cases[] = {
-      {"/opt/reelbook/bin/reelbook", R"("/opt/reelbook/bin/reelbook")"},
+      {"/opt/reelbook/bin/reelbook", "/opt/reelbook/bin/reelbook"},
+      {"", R"("")"},
+      {"/t/~me", R"("/t/~me")"},
       {"/home/me/My Tapes/a.rbf", R"("/home/me/My Tapes/a.rbf")"},
       {"/t/say \"hi\"", R"("/t/say \\"hi\\"")"},
       {"/t/$HOME/`x`", R"("/t/\\$HOME/\\`x\\`")"},
       {"/t/back\\slash", R"("/t/back\\\\slash")"},
-      {"/t/100%", R"("/t/100%%")"},
+      {"/t/100%", "/t/100%%"},
+      {"/t/it's", R"("/t/it's")"},
       {"/t/a;b|c&d", R"("/t/a;b|c&d")"},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::desktopExecArgument(c.argument), c.written);
