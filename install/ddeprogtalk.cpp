@@ -91,6 +91,15 @@ std::string TDDEProgTalk::editText(int id) const {
   return plat::cp1252ToUtf8(text);
 }
 
+// The edits show paths in the code page; a path they cannot show whole (a
+// name in another script) is taken as it was when it stands unchanged.
+std::string TDDEProgTalk::pathFromEdit(int id, const std::string& before) const {
+  const std::string typed = editText(id);
+  std::string path = before;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return !path.empty() && typed == plat::cp1252ToUtf8(shown(path)) ? path : typed;
+}
+
 void TDDEProgTalk::CmInstall() {
   bool copied = false;
   {
@@ -126,8 +135,8 @@ bool TDDEProgTalk::CopyFiles() {
   waitDialog->Show(SW_SHOW);
   plat::drainMessages();
 
-  TargetDir = editText(IDC_TARGETDIR);
-  SourceDir = editText(IDC_SOURCEDIR);
+  TargetDir = pathFromEdit(IDC_TARGETDIR, TargetDir);
+  SourceDir = pathFromEdit(IDC_SOURCEDIR, SourceDir);
   std::error_code ec;
   // Desktop entries need whole paths; a relative one is taken from here.
   if (!TargetDir.empty()) TargetDir = fs::absolute(TargetDir, ec).lexically_normal().string();
@@ -139,7 +148,9 @@ bool TDDEProgTalk::CopyFiles() {
   // The target directory is made with its parents when missing (the
   // default lies in the XDG data directory, which a new account may lack).
   std::string failure;
-  if (TargetDir == "/") {
+  if (!fs::is_directory(SourceDir, ec)) {
+    failure = "Cannot find the directory " + SourceDir.substr(0, SourceDir.size() - 1);
+  } else if (TargetDir == "/") {
     failure = "The target directory is missing.";
   } else if (!fs::is_directory(TargetDir, ec)) {
     fs::create_directories(TargetDir, ec);
@@ -222,7 +233,7 @@ void TDDEProgTalk::CmReadme() {
   // text up to the first blank.
   std::string editor = plat::readProfileString("Extensions", "txt", "xdg-open", "win.ini");
   if (const std::size_t blank = editor.find(' '); blank != std::string::npos) editor.resize(blank);
-  std::string dir = editText(IDC_SOURCEDIR);
+  std::string dir = pathFromEdit(IDC_SOURCEDIR, SourceDir);
   endWithSlash(dir);
   if (editor.empty() || !plat::startProgram({editor, dir + "readme.txt"}))
     MessageBox(this, "Cannot Run Editor", "Reelbook Install Error", MB_OK | MB_ICONEXCLAMATION);

@@ -62,6 +62,7 @@ class TDDEProgTalk : public TDialog {
 
  private:
   std::string editText(int id) const;
+  std::string pathFromEdit(int id, const std::string& before) const;
 
   WAITDLG* waitDialog = nullptr;
   std::vector<std::string> problems;  // "<file>: <reason>", one per file not installed

@@ -126,12 +126,13 @@ class Setup : public ::testing::Test {
     fs::rename(plain + "_", as);
   }
 
-  // Runs the dialog with the directories typed in, pressing Install, then
+  // Runs the dialog with the directories typed in (an empty target: the
+  // one the dialog offers), pressing Install, then
   // Cancel when Install left the dialog open; then the program's end.
   int install(const std::string& from, const std::string& to, bool runAfter = false) {
     auto previous = plat::setModalDialogHandler([&](TDialog& d) {
       d.SetDlgItemText(IDC_SOURCEDIR, from.c_str());
-      d.SetDlgItemText(IDC_TARGETDIR, to.c_str());
+      if (!to.empty()) d.SetDlgItemText(IDC_TARGETDIR, to.c_str());
       d.CheckDlgButton(IDC_RUNAFTER, runAfter ? BST_CHECKED : BST_UNCHECKED);
       EXPECT_TRUE(d.PressButton(IDC_INSTALL));
       if (d.IsWindowVisible()) d.PressButton(IDCANCEL);
@@ -273,6 +274,27 @@ TEST_F(Setup, TheTargetIsMadeWithItsParentsOrItsFailureReported) {
     EXPECT_EQ(install(dist.path(), home.path() + "/plain/reelbook"), IDCANCEL);
   }
   EXPECT_EQ(Installed, 0);
+}
+
+TEST_F(Setup, DirectoriesTheDialogCannotShowWholeAreKept) {
+  makeDistribution();
+  // The offered target lies below a name outside the code page.
+  const std::string data = home.path() + "/\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  {
+    MessageBoxScript boxes;
+    boxes.expect("Installation completed successfully.", IDOK);
+    install(dist.path(), "");
+  }
+  EXPECT_EQ(readText(data + "/reelbook/readme.txt"), files["readme.txt"]);
+  EXPECT_EQ(ProgramPath, data + "/reelbook/bin/reelbook");
+}
+
+TEST_F(Setup, AMissingSourceDirectoryIsReportedOnce) {
+  MessageBoxScript boxes;
+  boxes.expect("Cannot find the directory " + home.path() + "/nowhere", IDOK);
+  EXPECT_EQ(install(home.path() + "/nowhere", target), IDCANCEL);
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(Setup, RunAfterInstallStartsTheInstalledProgram) {
