@@ -20,9 +20,10 @@ const std::vector<DistributionFile>& DistributionFiles() {
       {"reelbook.in_", "reelbook.ini", true, KeepExisting},
       {"libplatform_core.s_", "lib/libplatform_core.so", false, 0},
       {"libplatform_gui.s_", "lib/libplatform_gui.so", false, 0},
+      {"librblabel.s_", "lib/librblabel.so", false, 0},
       {"librbtape.s_", "lib/librbtape.so", false, 0},
       {"librbutils.s_", "lib/librbutils.so", false, 0},
-      {"librblabel.s_", "lib/librblabel.so", false, 0},
+      {"rbresrcs.s_", "lib/rbresrcs.so", false, 0},
       {"sample.rb_", "sample.rbf", false, KeepExisting},
       {"help", "share/reelbook/help", false, FolderOfFiles},
   };

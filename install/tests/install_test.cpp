@@ -90,6 +90,7 @@ class Setup : public ::testing::Test {
         {"lib/librbtape.so", "tape tape tape tape tape"},
         {"lib/librbutils.so", ""},
         {"lib/librblabel.so", "label label label label"},
+        {"lib/rbresrcs.so", "the welcome picture"},
         {"sample.rbf", std::string(1819 * 3, '\0')},
         {"share/reelbook/help/index.html", "<html>index</html>"},
         {"share/reelbook/help/help.css", "body { margin: 0; }"},
@@ -355,6 +356,7 @@ TEST_F(Setup, TheBuiltDistributionInstallsTheBuiltFiles) {
       {"lib/librbtape.so", build + "/lib/librbtape.so"},
       {"lib/librbutils.so", build + "/lib/librbutils.so"},
       {"lib/librblabel.so", build + "/lib/librblabel.so"},
+      {"lib/rbresrcs.so", build + "/lib/rbresrcs.so"},
       {"share/reelbook/help/index.html", build + "/share/reelbook/help/index.html"},
       {"share/reelbook/help/help.css", build + "/share/reelbook/help/help.css"},
   };
