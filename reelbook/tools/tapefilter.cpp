@@ -3,6 +3,7 @@
 #include "reelbook/tools/tapefilter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -208,29 +209,24 @@ std::int16_t TAPEFILTER::ParseFilterDate(char* text, std::size_t size) {
   };
   // Months and days are always written with two digits, whatever was typed
   // around them ("012", "10x"), so every result is eight characters.
-  auto twoDigits = [](const LeadingNumber& n) {
-    return n.value < 10 ? "0" + std::to_string(n.value) : std::to_string(n.value);
-  };
-
   LeadingNumber month = part(0), day = part(1), year = part(2);
   if (month.value < 1 || month.value > 12) return 0;
   if (day.value < 1 || day.value > 31) return 0;
 
-  std::string result;
-  if (year.value >= 0 && year.value <= 99) {
-    result = year.value >= 49 ? "19" : "20";
-    if (year.value < 10) result += '0';
-    result += std::to_string(year.value);
-  } else if (year.value >= 1000 && year.value <= 9999) {
-    result = std::to_string(year.value);
-  } else {
+  int fullYear = 0;
+  if (year.value >= 0 && year.value <= 99)
+    fullYear = (year.value >= 49 ? 1900 : 2000) + static_cast<int>(year.value);
+  else if (year.value >= 1000 && year.value <= 9999)
+    fullYear = static_cast<int>(year.value);
+  else
     return 0;
-  }
-  result += twoDigits(month);
-  result += twoDigits(day);
+  char result[16];
+  std::snprintf(result, sizeof result, "%04d%02d%02d", fullYear, static_cast<int>(month.value),
+                static_cast<int>(day.value));
+  const std::size_t length = std::strlen(result);
 
-  if (result.size() + 1 > size) return 0;
-  std::memcpy(text, result.c_str(), result.size() + 1);
+  if (length + 1 > size) return 0;
+  std::memcpy(text, result, length + 1);
   return 1;
 }
 
