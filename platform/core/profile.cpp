@@ -223,7 +223,9 @@ bool setValue(Document& doc, std::string_view section, std::string_view key, std
   if (header == npos) {
     if (!doc.lines.empty() && !trim(doc.lines.back().text).empty())
       doc.lines.push_back(classify(std::string()));
-    doc.lines.push_back(classify("[" + std::string(section) + "]"));
+    std::string header(1, '[');  // built in place: GCC 12 misreads "[" + string&&
+    header.append(section).push_back(']');
+    doc.lines.push_back(classify(header));
     doc.lines.push_back(classify(std::string(key) + "=" + std::string(value)));
     return true;
   }

@@ -287,7 +287,7 @@ std::string UpgradeResult::Message(const std::string& path) const {
       text = "The converted file could not be saved in place of " + path + ".";
       break;
   }
-  if (systemError) text += " " + std::generic_category().message(systemError) + ".";
+  if (systemError) text.append(" ").append(std::generic_category().message(systemError)).append(".");
   text += " The file has not been changed.";
   return text;
 }
