@@ -86,9 +86,7 @@ void TDDEProgTalk::EvInitDialog() {
 std::string TDDEProgTalk::editText(int id) const {
   TWindow* edit = ChildWithId(id);
   if (!edit) return {};
-  std::string text(static_cast<std::size_t>(edit->GetTextLen()) + 1, '\0');
-  text.resize(static_cast<std::size_t>(edit->GetText(text.data(), static_cast<int>(text.size()))));
-  return plat::cp1252ToUtf8(text);
+  return plat::cp1252ToUtf8(edit->GetTextString());
 }
 
 // The edits show paths in the code page; a path they cannot show whole (a

@@ -471,6 +471,8 @@ int TWindow::GetText(char* buffer, int maxChars) const {
 
 int TWindow::GetTextLen() const { return static_cast<int>(readText().size()); }
 
+std::string TWindow::GetTextString() const { return readText(); }
+
 void TWindow::Show(int cmdShow) {
   QWidget* w = impl_->widget;
   if (!w) return;

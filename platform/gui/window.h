@@ -130,6 +130,8 @@ class TWindow {
   // (0, with nothing written, when the buffer is null or maxChars is below 1).
   int GetText(char* buffer, int maxChars) const;
   int GetTextLen() const;
+  // The whole text, whatever its length.
+  std::string GetTextString() const;
   // The title of a top-level window (SetText on it does the same).
   void SetCaption(const char* caption) { SetText(caption); }
 

@@ -119,17 +119,9 @@ LISTDATA* groupLayout(int group) {
 constexpr int kSmallestListSize = 4;
 constexpr int kLargestListSize = 50;
 
-// The faces the label fonts dialog collected, or, when it has not, the
-// installed families it would collect.
-std::vector<std::string> offeredFaces() {
-  if (!FontFaceList.empty()) return {FontFaceList.begin(), FontFaceList.end()};
-  return plat::installedFontFamilies();
-}
-
 std::string comboText(const TDialog& dialog, int id) {
-  char text[64] = "";
-  dialog.GetDlgItemText(id, text, sizeof text);
-  return text;
+  const TWindow* combo = dialog.ChildWithId(id);
+  return combo ? combo->GetTextString() : std::string();
 }
 
 }  // namespace
@@ -298,7 +290,7 @@ void LBPrefWin::EvInitDialog() {
 
   // 2.-4. Faces and sizes. A face that is not installed, or a size the list
   // does not offer, is shown as stored rather than dropped.
-  const std::vector<std::string> faces = offeredFaces();
+  const std::vector<std::string> faces = OfferedFontFaces();
   for (int k = 0; k < LISTBOX_FONT_COUNT; ++k) {
     if (auto* combo = ControlWithId<plat::ListControl>(FaceCombo(k)))
       for (const std::string& face : faces) combo->AddString(face.c_str());

@@ -302,9 +302,8 @@ void ZoomWin::EvInitDialog() {
 }
 
 bool ZoomWin::CanClose() {
-  const int length = ChildWithId(IDC_ZOOMPERCENT) ? ChildWithId(IDC_ZOOMPERCENT)->GetTextLen() : 0;
-  std::string typed(static_cast<std::size_t>(length) + 1, '\0');
-  typed.resize(static_cast<std::size_t>(GetDlgItemText(IDC_ZOOMPERCENT, typed.data(), length + 1)));
+  const TWindow* edit = ChildWithId(IDC_ZOOMPERCENT);
+  const std::string typed = edit ? edit->GetTextString() : std::string();
   // A whole number, blanks around it allowed; no sign, no fraction.
   const auto first = typed.find_first_not_of(' ');
   const auto last = typed.find_last_not_of(' ');

@@ -18,10 +18,7 @@ const plat::Rgb kPercentBlue{0, 0, 255};
 
 std::string textOf(const TWindow* window) {
   if (!window) return {};
-  const int length = window->GetTextLen();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(window->GetText(text.data(), length + 1)));
-  return text;
+  return window->GetTextString();
 }
 
 // Both dialogs stand 15 pixels above the middle of the screen.

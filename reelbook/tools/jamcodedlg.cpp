@@ -28,6 +28,7 @@
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/tapefuncs.h"
 #include "reelbook/tools/jamcodes.h"
+#include "reelbook/tools/labelfonts.h"
 
 namespace {
 
@@ -129,14 +130,8 @@ void GuzintaDlg::EvInitDialog() {
 
   if (auto* faces = ControlWithId<TComboBox>(IDC_FACE)) {
     faces->AddString(SONGTITLE_FONT_FACE);
-    // The faces the label fonts dialog collected; while it has none, the
-    // installed ones.
-    if (!FontFaceList.empty()) {
-      for (const std::string& face : FontFaceList)
-        if (!face.empty()) faces->AddString(face.substr(0, kFaceChars).c_str());
-    } else {
-      for (const std::string& face : plat::installedFontFamilies()) faces->AddString(face.c_str());
-    }
+    for (const std::string& face : OfferedFontFaces())
+      if (!face.empty()) faces->AddString(face.substr(0, kFaceChars).c_str());
   }
   if (auto* codes = ControlWithId<TComboBox>(IDC_CODES)) {
     LockedTable table;

@@ -699,3 +699,8 @@ void RebuildLabelFontsWindow(TWindow* mainFrame, bool show) {
   if (CatalogOpen && CurrentRecord > 0 && CurrentRecord <= RecordCount) ReloadLabelFonts();
   if (show) ShowLabelFontsWindow();
 }
+
+std::vector<std::string> OfferedFontFaces() {
+  if (FontFaceList.empty()) return plat::installedFontFamilies();
+  return {FontFaceList.begin(), FontFaceList.end()};
+}

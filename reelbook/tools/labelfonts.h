@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/dialog.h"
 #include "rbtape/rbtape.h"
@@ -181,3 +182,6 @@ void ReloadLabelFonts();
 // The add/edit dialog's save: when the fonts dialog has unsaved choices,
 // they go into CurrentTape and then into the tape given. True when they did.
 bool TakeUnsavedLabelFonts(TAPE& tape);
+// The faces the other dialogs offer: those the fonts dialog collected
+// (FontFaceList), or the installed ones it would collect while it has none.
+std::vector<std::string> OfferedFontFaces();

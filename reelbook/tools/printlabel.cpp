@@ -363,10 +363,7 @@ std::int16_t PrintLabelDialog::CheckedNoiseReduction() const {
 std::string PrintLabelDialog::ControlText(int id) const {
   const TWindow* combo = ChildWithId(id);
   if (!combo) return {};
-  const int length = combo->GetTextLen();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(combo->GetText(text.data(), length + 1)));
-  return text;
+  return combo->GetTextString();
 }
 
 void PrintLabelDialog::PrinterSetupPressed() {

@@ -19,6 +19,7 @@
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/tapefuncs.h"
+#include "reelbook/tools/labelfonts.h"
 #include "reelbook/tools/listprint.h"
 #include "reelbook/tools/listprinter.h"
 
@@ -97,10 +98,7 @@ const char* PrintListDialog::GetClassName() const { return "PrintListDialog"; }
 std::string PrintListDialog::ControlText(int id) const {
   const TWindow* control = ChildWithId(id);
   if (!control) return {};
-  const int length = control->GetTextLen();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(control->GetText(text.data(), length + 1)));
-  return text;
+  return control->GetTextString();
 }
 
 void PrintListDialog::EvInitDialog() {
@@ -143,13 +141,7 @@ void PrintListDialog::EvInitDialog() {
   }
 
   if (auto* faces = ControlWithId<TComboBox>(IDC_LISTFONT)) {
-    // The faces the label fonts dialog collected; until it has, the
-    // installed ones it would list.
-    if (!FontFaceList.empty()) {
-      for (const std::string& face : FontFaceList) faces->AddString(face.c_str());
-    } else {
-      for (const std::string& face : plat::installedFontFamilies()) faces->AddString(face.c_str());
-    }
+    for (const std::string& face : OfferedFontFaces()) faces->AddString(face.c_str());
     // An empty face is found nowhere: the list then prints in the default face.
     if (!listFontFace.empty()) faces->SetSelIndex(faces->FindString(-1, listFontFace.c_str()));
   }

@@ -60,10 +60,7 @@ void SaveAsTextDialog::EnableControls(std::initializer_list<int> ids, bool enabl
 std::string SaveAsTextDialog::EditText(int id) const {
   const TWindow* control = ChildWithId(id);
   if (!control) return {};
-  const int length = control->GetTextLen();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(control->GetText(text.data(), length + 1)));
-  return text;
+  return control->GetTextString();
 }
 
 void SaveAsTextDialog::SetFileName(const std::string& path) {
