@@ -1,6 +1,7 @@
-// What the benchmarks share: the deterministic generator of their catalogs,
-// the chunked read every figure is compared with, the median, the peak
-// memory of a process, and running one case in a process of its own.
+// What the benchmarks share: the deterministic generator of their catalogs
+// and the catalog image they fill, the chunked read every figure is compared
+// with, the median, the peak memory of a process, and running one case in a
+// process of its own.
 #pragma once
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fieldtext.h"
 #include "platform/core/file.h"
+#include "rbtape/rbtape.h"
+#include "rbutils/rbutils.h"
 
 extern char** environ;
 
@@ -143,6 +148,37 @@ inline std::string makeWorkDirectory(const char* program) {
   }
   ::setenv("REELBOOK_HOME", pattern.c_str(), 1);
   return pattern;
+}
+
+// A record of zeros cleared as a new tape: where every generated tape starts.
+inline void clearTape(TAPE& t) {
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  t.ClearData();
+}
+
+// The bytes of a current catalog of that many tapes: the header record in
+// place, every tape record zero until putRecord fills it.
+inline std::vector<char> catalogImage(std::int32_t tapes) {
+  std::vector<char> image(static_cast<std::size_t>(tapes + 1) * TAPE_RECORD_SIZE);
+  TAPE header;
+  clearTape(header);
+  plat::setFieldText(header.date, sizeof header.date, CURRENT_VERSION_TAG);
+  std::memcpy(image.data(), &header, sizeof header);
+  return image;
+}
+
+inline void putRecord(std::vector<char>& image, std::int32_t n, const TAPE& t) {
+  std::memcpy(image.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+}
+
+// Writes the image as the file; a benchmark that cannot stops.
+inline void writeImage(const std::string& path, const std::vector<char>& image, const char* program) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+    std::exit(1);
+  }
 }
 
 }  // namespace bench

@@ -53,7 +53,11 @@
 namespace {
 
 using bench::chunkedRead;
+using bench::catalogImage;
+using bench::clearTape;
 using bench::Lcg;
+using bench::putRecord;
+using bench::writeImage;
 using bench::peakKilobytes;
 
 constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
@@ -64,16 +68,11 @@ const char* const kVenues[] = {"Music Hall", "Ballroom", "Theatre", "Civic Cente
 const char* const kFormats = "CDV8BR";
 
 void makeCatalog(const std::string& path, bool worst) {
-  std::vector<char> bytes(static_cast<std::size_t>(kTapes + 1) * TAPE_RECORD_SIZE);
+  std::vector<char> bytes = catalogImage(kTapes);
   TAPE t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
-  plat::setFieldText(t.date, sizeof t.date, CURRENT_VERSION_TAG);
-  std::memcpy(bytes.data(), &t, sizeof t);
   Lcg g(4711);
   for (std::int32_t n = 1; n <= kTapes; ++n) {
-    std::memset(static_cast<void*>(&t), 0, sizeof t);
-    t.ClearData();
+    clearTape(t);
     char date[16];
     std::snprintf(date, sizeof date, "19%02u%02u%02u", 66 + g.below(30), 1 + g.below(12), 1 + g.below(28));
     plat::setFieldText(t.date, sizeof t.date, date);
@@ -99,14 +98,9 @@ void makeCatalog(const std::string& path, bool worst) {
       t.qualityID = static_cast<std::int16_t>(g.below(15));
       t.tape1Time = 90;
     }
-    std::memcpy(bytes.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+    putRecord(bytes, n, t);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "export_bench: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  writeImage(path, bytes, "export_bench");
 }
 
 // The export in the program's frame, open on the catalog: the time from OK

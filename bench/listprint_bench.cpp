@@ -37,7 +37,11 @@
 namespace {
 
 using bench::chunkedRead;
+using bench::catalogImage;
+using bench::clearTape;
 using bench::Lcg;
+using bench::putRecord;
+using bench::writeImage;
 using bench::peakKilobytes;
 
 constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
@@ -47,16 +51,11 @@ const char* const kBands[] = {"Blue River", "Copper Owls", "Silent Engine", "Vel
 const char* const kTowns[] = {"Ithaca", "Dayton", "Portland", "Austin", "Boulder", "Madison"};
 
 void makeCatalog(const std::string& path) {
-  std::vector<char> bytes(static_cast<std::size_t>(kTapes + 1) * TAPE_RECORD_SIZE);
+  std::vector<char> bytes = catalogImage(kTapes);
   TAPE t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
-  plat::setFieldText(t.date, sizeof t.date, CURRENT_VERSION_TAG);
-  std::memcpy(bytes.data(), &t, sizeof t);
   Lcg g(4242);
   for (std::int32_t n = 1; n <= kTapes; ++n) {
-    std::memset(static_cast<void*>(&t), 0, sizeof t);
-    t.ClearData();
+    clearTape(t);
     plat::setFieldText(t.artist, sizeof t.artist, kBands[g.below(8)]);
     char date[16];
     std::snprintf(date, sizeof date, "19%02u%02u%02u", 66 + g.below(30), 1 + g.below(12), 1 + g.below(28));
@@ -66,14 +65,9 @@ void makeCatalog(const std::string& path) {
     t.formatCode[0] = "CDVR"[g.below(4)];
     t.sourceIndex = static_cast<std::int16_t>(g.below(6));
     t.generationIndex = static_cast<std::int16_t>(g.below(12));
-    std::memcpy(bytes.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+    putRecord(bytes, n, t);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "listprint_bench: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  writeImage(path, bytes, "listprint_bench");
 }
 
 // Pages of a PDF file: its page objects.

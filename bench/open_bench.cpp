@@ -58,7 +58,11 @@
 namespace {
 
 using bench::chunkedRead;
+using bench::catalogImage;
+using bench::clearTape;
 using bench::Lcg;
+using bench::putRecord;
+using bench::writeImage;
 using bench::peakKilobytes;
 
 constexpr std::int32_t kFullTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
@@ -134,8 +138,7 @@ Show inventedShow(Lcg& g, const std::vector<std::string>& others) {
 }
 
 void fillTape(TAPE& t, Lcg& g, const Show& show, int part) {
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
+  clearTape(t);
   plat::setFieldText(t.artist, sizeof t.artist, show.artist.c_str());
   plat::setFieldText(t.date, sizeof t.date, show.date.c_str());
   plat::setFieldText(t.location, sizeof t.location, show.location.c_str());
@@ -161,12 +164,8 @@ void makeCatalog(const std::string& path, Shape shape, std::int32_t tapes) {
   for (const char* a : kFirst)
     for (const char* b : kSecond) others.push_back(std::string(a) + " " + b);
 
-  std::vector<char> bytes(static_cast<std::size_t>(tapes + 1) * TAPE_RECORD_SIZE);
+  std::vector<char> bytes = catalogImage(tapes);
   TAPE t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
-  plat::setFieldText(t.date, sizeof t.date, CURRENT_VERSION_TAG);
-  std::memcpy(bytes.data(), &t, sizeof t);
 
   Lcg g(12345);
   std::uint32_t unique = 0;
@@ -188,14 +187,9 @@ void makeCatalog(const std::string& path, Shape shape, std::int32_t tapes) {
       plat::setFieldText(t.songs[i].title, sizeof t.songs[i].title, title.c_str());
       t.songs[i].jamCode = static_cast<std::int16_t>(g.below(7) == 0 ? 1 + g.below(5) : 0);
     }
-    std::memcpy(bytes.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+    putRecord(bytes, n, t);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "open_bench: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  writeImage(path, bytes, "open_bench");
 }
 
 // --- one run, in its own process ------------------------------------------------------

@@ -48,7 +48,11 @@
 namespace {
 
 using bench::chunkedRead;
+using bench::catalogImage;
+using bench::clearTape;
 using bench::Lcg;
+using bench::putRecord;
+using bench::writeImage;
 using bench::peakKilobytes;
 
 constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
@@ -77,16 +81,11 @@ std::vector<std::string> repertoire() {
 
 void makeCatalog(const std::string& path) {
   const std::vector<std::string> songs = repertoire();
-  std::vector<char> bytes(static_cast<std::size_t>(kTapes + 1) * TAPE_RECORD_SIZE);
+  std::vector<char> bytes = catalogImage(kTapes);
   TAPE t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
-  plat::setFieldText(t.date, sizeof t.date, CURRENT_VERSION_TAG);
-  std::memcpy(bytes.data(), &t, sizeof t);
   Lcg g(12345);
   for (std::int32_t n = 1; n <= kTapes; ++n) {
-    std::memset(static_cast<void*>(&t), 0, sizeof t);
-    t.ClearData();
+    clearTape(t);
     plat::setFieldText(t.artist, sizeof t.artist, kBands[g.below(8)]);
     char date[16];
     std::snprintf(date, sizeof date, "19%02u%02u%02u", 66 + g.below(30), 1 + g.below(12), 1 + g.below(28));
@@ -99,14 +98,9 @@ void makeCatalog(const std::string& path) {
       const std::string& title = songs[g.skewed(static_cast<std::uint32_t>(songs.size()))];
       plat::setFieldText(t.songs[i].title, sizeof t.songs[i].title, title.c_str());
     }
-    std::memcpy(bytes.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+    putRecord(bytes, n, t);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "search_bench: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  writeImage(path, bytes, "search_bench");
 }
 
 // The search in the program's frame, open on the catalog: the time from

@@ -38,7 +38,11 @@
 
 namespace {
 
+using bench::catalogImage;
+using bench::clearTape;
 using bench::Lcg;
+using bench::putRecord;
+using bench::writeImage;
 
 constexpr std::int32_t kTapes = MAX_CATALOG_RECORDS - 1;  // 32,766
 
@@ -55,17 +59,9 @@ const char* const kTowns[] = {"Brackenford", "Eastmoor", "Lowell Bay", "Quarry H
 
 enum class Shape { Collection, Worst };
 
-void clearTape(TAPE& t) {
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
-}
-
 void makeCatalog(const std::string& path, Shape shape) {
-  std::vector<char> bytes(static_cast<std::size_t>(kTapes + 1) * TAPE_RECORD_SIZE);
+  std::vector<char> bytes = catalogImage(kTapes);
   TAPE t;
-  clearTape(t);
-  plat::setFieldText(t.date, sizeof t.date, CURRENT_VERSION_TAG);
-  std::memcpy(bytes.data(), &t, sizeof t);
 
   Lcg g(4104);
   std::string artist, date, location;
@@ -99,14 +95,9 @@ void makeCatalog(const std::string& path, Shape shape) {
     plat::setFieldText(t.location, sizeof t.location, location.c_str());
     t.sourceIndex = static_cast<std::int16_t>(1 + g.below(13));
     t.tape1Time = 90;
-    std::memcpy(bytes.data() + static_cast<std::size_t>(n) * TAPE_RECORD_SIZE, &t, sizeof t);
+    putRecord(bytes, n, t);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "sort_bench: cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
+  writeImage(path, bytes, "sort_bench");
 }
 
 // --- one run, in its own process ------------------------------------------------------
