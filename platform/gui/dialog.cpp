@@ -85,13 +85,24 @@ class DialogWidget : public QDialog {
 
   void enter() {
     QPushButton* target = qobject_cast<QPushButton*>(focusWidget());
-    if (!target || !target->isEnabled() || !target->isVisible()) {
-      target = nullptr;
-      for (QPushButton* button : findChildren<QPushButton*>())
-        if (button->isDefault() && button->isEnabled() && button->isVisible()) target = button;
-    }
-    if (target)
+    if (target && target->isEnabled() && target->isVisible()) {
       target->click();
+      return;
+    }
+    // The default button; one that is disabled or hidden takes Enter and
+    // does nothing with it, as the old dialogs did (only a dialog without a
+    // default button hears IDOK).
+    bool hasDefault = false;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (!button->isDefault()) continue;
+      hasDefault = true;
+      if (button->isEnabled() && button->isVisible()) {
+        button->click();
+        return;
+      }
+    }
+    if (hasDefault)
+      QApplication::beep();
     else
       command(IDOK);
   }

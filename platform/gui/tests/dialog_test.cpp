@@ -228,23 +228,30 @@ TEST_F(DialogTest, EnterEscapeAndTheTitleBarsClose) {
   struct Case {
     const char* what;
     void (*act)(TDialog&);
-    int expected;
+    std::vector<int> expected;
   } cases[] = {
       {"Enter in the edit presses the default button",
        [](TDialog& d) {
          d.ChildWithId(101)->SetFocus();
          plat::testing::pressEnterAsUser(d);
        },
-       IDOK},
+       {IDOK}},
+      {"Enter with the default button disabled does nothing",
+       [](TDialog& d) {
+         d.ChildWithId(IDOK)->EnableWindow(false);
+         d.ChildWithId(101)->SetFocus();
+         plat::testing::pressEnterAsUser(d);
+       },
+       {}},
       {"Enter on a focused push button presses it",
        [](TDialog& d) {
          d.ChildWithId(IDCANCEL)->SetFocus();
          plat::testing::pressEnterAsUser(d);
        },
-       IDCANCEL},
-      {"Escape sends IDCANCEL", [](TDialog& d) { plat::testing::pressEscapeAsUser(d); }, IDCANCEL},
+       {IDCANCEL}},
+      {"Escape sends IDCANCEL", [](TDialog& d) { plat::testing::pressEscapeAsUser(d); }, {IDCANCEL}},
       {"the title bar's close sends IDCANCEL", [](TDialog& d) { plat::testing::closeAsUser(d); },
-       IDCANCEL},
+       {IDCANCEL}},
   };
   for (const Case& c : cases) {
     TDialog dialog(nullptr, kTestDialog);
@@ -255,7 +262,7 @@ TEST_F(DialogTest, EnterEscapeAndTheTitleBarsClose) {
     dialog.Show(SW_SHOW);
     QApplication::setActiveWindow(dialog.widget());
     c.act(dialog);
-    EXPECT_EQ(commands, std::vector<int>{c.expected}) << c.what;
+    EXPECT_EQ(commands, c.expected) << c.what;
     EXPECT_NE(dialog.widget(), nullptr) << c.what;  // only the handlers decide
   }
 
