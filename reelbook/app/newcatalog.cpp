@@ -24,6 +24,7 @@
 #include "reelbook/app/personaldata.h"
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/tapelist.h"
 
 namespace {
 
@@ -104,13 +105,7 @@ void QdeckMain::NewCatalogFile() {
     ToggleSongWindow();
     SongListFilled = 0;
   }
-  ListIndexMap.clear();
-  DeletedList.clear();
-  ArtistList.clear();
-  LocationList.clear();
-  DeletedCount = 0;
-  ArtistCount = 0;
-  LocationCount = 0;
+  ClearTapeListMaps();
   CurrentTape.ClearData();
 
   // OK writes the header with the personal data itself; otherwise the file

@@ -26,6 +26,7 @@
 #include "reelbook/app/personaldata.h"
 #include "reelbook/app/progressrun.h"
 #include "reelbook/app/qdeckmain.h"
+#include "reelbook/app/tapelist.h"
 #include "reelbook/app/upgrade.h"
 #include "reelbook/tools/filterdialog.h"
 #include "reelbook/tools/labelfonts.h"
@@ -214,13 +215,7 @@ void QdeckMain::OpenCatalogFile() {
   }
 
   SetCatalogCaption();
-  ListIndexMap.clear();
-  DeletedList.clear();
-  ArtistList.clear();
-  LocationList.clear();
-  DeletedCount = 0;
-  ArtistCount = 0;
-  LocationCount = 0;
+  ClearTapeListMaps();
 
   AssignMenu(IDM_CATALOG);
   MainMenu = GetMenu();

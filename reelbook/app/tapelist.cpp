@@ -127,6 +127,16 @@ int LineOfRecord(std::int16_t record, int hint) {
   return -1;
 }
 
+void ClearTapeListMaps() {
+  ListIndexMap.clear();
+  DeletedList.clear();
+  ArtistList.clear();
+  LocationList.clear();
+  DeletedCount = 0;
+  ArtistCount = 0;
+  LocationCount = 0;
+}
+
 void NoteTapeMarked(std::int16_t record) {
   if (std::find(DeletedList.begin(), DeletedList.end(), record) == DeletedList.end())
     DeletedList.push_back(record);

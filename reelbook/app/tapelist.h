@@ -64,6 +64,11 @@ void RemoveTapeLine(int line);
 // one; -1 when the record is not listed.
 int LineOfRecord(std::int16_t record, int hint = -1);
 
+// The maps and lists beside the tape list emptied: ListIndexMap, DeletedList
+// and the distinct artists and locations, with their counts (a catalog is
+// being opened or made).
+void ClearTapeListMaps();
+
 // The record was marked for deletion, or its mark was taken away.
 void NoteTapeMarked(std::int16_t record);
 void NoteTapeUnmarked(std::int16_t record);
