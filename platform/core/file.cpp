@@ -10,12 +10,60 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace plat {
+
+// --- test-only faults ---------------------------------------------------------
+
+namespace faults {
+namespace {
+
+struct Point {
+  std::atomic<int> calls{0};
+  std::atomic<int> failAt{0};  // 0: nothing armed
+  std::atomic<int> error{0};
+};
+
+std::array<Point, 3>& points() {
+  static std::array<Point, 3> all;
+  return all;
+}
+
+// Counts the call; the error to fail it with, 0 when it goes ahead.
+int injected(FilePoint point) {
+  Point& p = points()[static_cast<std::size_t>(point)];
+  const int call = p.calls.fetch_add(1) + 1;
+  return p.failAt.load() == call ? p.error.load() : 0;
+}
+
+}  // namespace
+
+void failFileCall(FilePoint point, int nth, int error) {
+  Point& p = points()[static_cast<std::size_t>(point)];
+  p.error = error;
+  p.failAt = p.calls.load() + nth;
+}
+
+void clearFileFaults() {
+  for (Point& p : points()) {
+    p.failAt = 0;
+    p.calls = 0;
+    p.error = 0;
+  }
+}
+
+int fileCalls(FilePoint point) { return points()[static_cast<std::size_t>(point)].calls.load(); }
+
+}  // namespace faults
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 File::~File() { close(); }
 
@@ -101,10 +149,12 @@ std::int64_t File::read(void* buffer, std::size_t n) {
 
 std::int64_t File::write(const void* buffer, std::size_t n) {
   if (fd_ < 0) return -1;
+  const int fault = faults::injected(faults::FilePoint::Write);
   const auto* p = static_cast<const char*>(buffer);
+  const std::size_t allowed = fault ? n / 2 : n;
   std::size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::write(fd_, p + done, n - done);
+  while (done < allowed) {
+    ssize_t w = ::write(fd_, p + done, allowed - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       return done ? static_cast<std::int64_t>(done) : -1;
@@ -112,12 +162,23 @@ std::int64_t File::write(const void* buffer, std::size_t n) {
     if (w == 0) break;
     done += static_cast<std::size_t>(w);
   }
+  if (fault) {
+    errno = fault;
+    return done ? static_cast<std::int64_t>(done) : -1;
+  }
   return static_cast<std::int64_t>(done);
 }
 
 bool File::truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, length) == 0; }
 
-bool File::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::sync() {
+  if (fd_ < 0) return false;
+  if (const int fault = faults::injected(faults::FilePoint::Sync)) {
+    errno = fault;
+    return false;
+  }
+  return ::fsync(fd_) == 0;
+}
 
 bool File::lockExclusive(int timeoutMs) {
   if (fd_ < 0) {
@@ -225,7 +286,14 @@ bool AtomicFileWriter::commit() {
   }
   bool ok = file_.sync() && file_.size() == written_;
   ok = file_.close() && ok;
-  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (ok) {
+    if (const int fault = faults::injected(faults::FilePoint::Rename)) {
+      errno = fault;
+      ok = false;
+    } else {
+      ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    }
+  }
   if (!ok) {
     abort();
     return false;
@@ -243,9 +311,12 @@ bool AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::abort() {
+  // The caller reports the error of the call that failed, not of the clean-up.
+  const int error = errno;
   file_.close();
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  errno = error;
 }
 
 }  // namespace plat

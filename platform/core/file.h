@@ -93,4 +93,33 @@ class AtomicFileWriter {
   bool failed_ = false;
 };
 
+// The process does not die of SIGXFSZ: a write past the file size limit
+// fails with EFBIG like any other refused write and gets its message. Called
+// once at program start (TApplication); programs started from here get the
+// default back.
+void ignoreFileSizeSignal();
+
+// Test-only faults: one call of the file writing above fails as the system
+// would make it fail, so that a test can interrupt a rewrite at each of its
+// steps. Nothing fails unless a test arms a fault; the counts run from the
+// last clearFileFaults().
+namespace faults {
+
+enum class FilePoint {
+  Write,   // File::write (AtomicFileWriter::write goes through it)
+  Sync,    // File::sync, the flush of AtomicFileWriter::commit
+  Rename,  // the rename of AtomicFileWriter::commit
+};
+
+// The nth call at point from now (1 = the next one) fails with error. A
+// failing write of more than one byte writes the first half of its bytes
+// before it fails, as a write cut short by a full disk does.
+void failFileCall(FilePoint point, int nth, int error);
+// Disarms every fault and restarts the counts.
+void clearFileFaults();
+// Calls made at point since the last clearFileFaults().
+int fileCalls(FilePoint point);
+
+}  // namespace faults
+
 }  // namespace plat

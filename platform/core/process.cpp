@@ -93,7 +93,7 @@ bool startProgram(const std::vector<std::string>& argv, int* error) {
   if (child == 0) {
     // The intermediate child: a session of its own, so the terminal's signals
     // for the caller do not reach the program, and neither the caller's
-    // blocked signals nor its ignored SIGPIPE stay so in it. It exits at
+    // blocked signals nor its ignored SIGPIPE and SIGXFSZ stay so in it. It exits at
     // once; the program, orphaned, is reaped by init.
     ::close(pipeFds[0]);
     ::setsid();
@@ -101,6 +101,7 @@ bool startProgram(const std::vector<std::string>& argv, int* error) {
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     const pid_t program = ::fork();
     if (program < 0) reportAndExit(pipeFds[1], errno);
     if (program > 0) ::_exit(0);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/file.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/frame.h"
 
@@ -22,6 +23,8 @@ TApplication::TApplication(const char* name) : TApplication(name, 0, nullptr) {}
 
 TApplication::TApplication(const char* name, int argc, char** argv)
     : nCmdShow(SW_SHOWNORMAL), impl_(std::make_unique<Impl>()) {
+  // From the first write on, a crossed file size limit fails the write.
+  plat::ignoreFileSizeSignal();
   impl_->name = name ? name : "";
   if (!QApplication::instance()) {
     for (int i = 0; i < argc && argv && argv[i]; ++i) impl_->args.emplace_back(argv[i]);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -423,4 +424,54 @@ TEST(CatalogFile, CountStopsAtTheLastAddressableRecord) {
     ASSERT_TRUE(f.truncate(static_cast<std::int64_t>(1819) * 40000));
   }
   EXPECT_EQ(GETTOTALTAPES(path.c_str()), 32767);
+}
+
+// A record write that the system cuts short puts back the bytes it reached:
+// the record over an old one, and the append over a partial piece, stay as
+// they were byte for byte and the call reports the error.
+TEST(CatalogFile, AWriteCutShortLeavesTheOldRecord) {
+  struct Case {
+    const char* name;
+    std::int16_t record;
+    std::function<std::int16_t(const std::function<std::int16_t()>&)> cut;
+    int error;
+  } cases[] = {
+      {"a full disk halfway through record 1", 1,
+       [](const std::function<std::int16_t()>& write) {
+         plat::faults::failFileCall(plat::faults::FilePoint::Write, 1, ENOSPC);
+         const std::int16_t result = write();
+         plat::faults::clearFileFaults();
+         return result;
+       },
+       ENOSPC},
+      {"the size limit inside record 1", 1,
+       [](const std::function<std::int16_t()>& write) {
+         return plat::testing::withFileSizeLimit(1819 + 700, write);
+       },
+       EFBIG},
+      {"the size limit inside the partial piece", 2,
+       [](const std::function<std::int16_t()>& write) {
+         return plat::testing::withFileSizeLimit(2 * 1819 + 200, write);
+       },
+       EFBIG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("cat.rbf");
+    std::vector<unsigned char> bytes = recordBytes(header());
+    const auto first = recordBytes(tapeWith("First"));
+    bytes.insert(bytes.end(), first.begin(), first.end());
+    bytes.resize(bytes.size() + 500, 0x55);
+    writeBytes(path, bytes.data(), bytes.size());
+
+    LABELPREFS prefs{};
+    TAPE t = tapeWith("Replacement");
+    std::memset(t.comment1, 'R', sizeof t.comment1);
+    std::int16_t n = c.record;
+    errno = 0;
+    EXPECT_EQ(c.cut([&] { return WRITETAPE(path.c_str(), t, n, prefs); }), 0);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(readBytes(path), bytes);
+  }
 }

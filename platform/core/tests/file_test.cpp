@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/core/file.h"
 #include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/tempdir.h"
@@ -148,4 +151,45 @@ TEST(AtomicFileWriter, ReplacesTheFileALinkNames) {
   ASSERT_TRUE(w.commit());
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(readText(real), "new");
+}
+
+// The test faults: the armed call fails with its error (a write after writing
+// half its bytes), the calls around it go ahead, and the counts say how many
+// calls a rewrite makes.
+TEST(FileFaults, TheArmedCallFailsAndNoOther) {
+  TempDir dir;
+  const std::string path = dir.file("a.bin");
+  faults::clearFileFaults();
+  File f;
+  ASSERT_TRUE(f.open(path, FileMode::Create));
+  faults::failFileCall(faults::FilePoint::Write, 2, ENOSPC);
+  EXPECT_EQ(f.write("abcd", 4), 4);
+  errno = 0;
+  EXPECT_EQ(f.write("efgh", 4), 2);
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(f.write("ij", 2), 2);
+  EXPECT_EQ(faults::fileCalls(faults::FilePoint::Write), 3);
+  faults::failFileCall(faults::FilePoint::Sync, 1, EIO);
+  EXPECT_FALSE(f.sync());
+  EXPECT_EQ(errno, EIO);
+  EXPECT_TRUE(f.sync());
+  f.close();
+  EXPECT_EQ(readText(path), "abcdefij");
+
+  // A failed rename leaves the target and no temporary beside it.
+  faults::failFileCall(faults::FilePoint::Rename, 1, EXDEV);
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.open(path));
+  ASSERT_TRUE(w.write("new", 3));
+  errno = 0;
+  EXPECT_FALSE(w.commit());
+  EXPECT_EQ(errno, EXDEV);
+  EXPECT_EQ(readText(path), "abcdefij");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  ASSERT_TRUE(w.open(path));
+  ASSERT_TRUE(w.write("new", 3));
+  EXPECT_TRUE(w.commit());
+  EXPECT_EQ(readText(path), "new");
+  faults::clearFileFaults();
+  EXPECT_EQ(faults::fileCalls(faults::FilePoint::Rename), 0);
 }
