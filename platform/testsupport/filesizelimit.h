@@ -1,6 +1,8 @@
 // Runs code with the process's file size limit lowered: writes past it fail
 // for root too (SIGXFSZ is ignored meanwhile, so the write reports EFBIG),
-// which is how tests make a new file fail halfway for real.
+// which is how tests make a new file fail halfway for real. The program
+// ignores the signal itself from its start (TApplication); the program tests
+// check that without this helper.
 #pragma once
 
 #include <sys/resource.h>
