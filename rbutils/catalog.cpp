@@ -1,6 +1,5 @@
 // Catalog files: create, test, count, read and write single records, and the
 // classification of a file by the version tag of its header record.
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -83,27 +82,10 @@ std::int16_t WRITETAPE(const char* fileName, TAPE& tape, std::int16_t& recordNum
     // A record is written over an existing one or appended right behind the
     // last whole record; a gap would leave bytes that are no tape.
     const std::int64_t appendAt = (length / TAPE_RECORD_SIZE) * TAPE_RECORD_SIZE;
-    // The bytes the record replaces, so that a write cut short (a full disk,
-    // the file size limit) can put them back: a record is either the old
-    // one or the new one, never half of each.
-    unsigned char old[TAPE_RECORD_SIZE];
-    const std::int64_t kept =
-        length >= 0 && offset < length ? std::min<std::int64_t>(length - offset, TAPE_RECORD_SIZE) : 0;
-    if (length >= 0 && offset <= appendAt &&
-        (kept == 0 || file.readAt(offset, old, static_cast<std::size_t>(kept)) == kept) && file.seek(offset)) {
-      const std::int64_t done = file.write(&tape, TAPE_RECORD_SIZE);
-      if (done == TAPE_RECORD_SIZE) {
-        result = file.close() ? 1 : 0;
-      } else {
-        const int error = errno;
-        // Only what the write reached has changed.
-        const std::int64_t changed = std::min(done, kept);
-        if (changed > 0 && file.seek(offset)) file.write(old, static_cast<std::size_t>(changed));
-        // A failed append leaves no partial record behind.
-        if (offset + TAPE_RECORD_SIZE > length) file.truncate(length);
-        errno = error;
-      }
-    }
+    // Over an old record or behind the last one: a write cut short puts the
+    // old bytes back and leaves no partial record behind.
+    if (length >= 0 && offset <= appendAt && file.replaceAt(offset, &tape, TAPE_RECORD_SIZE))
+      result = file.close() ? 1 : 0;
   }
   updateSongFormat(tape, recordNumber, prefs);
   return result;

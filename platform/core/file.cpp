@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -167,6 +168,25 @@ std::int64_t File::write(const void* buffer, std::size_t n) {
     return done ? static_cast<std::int64_t>(done) : -1;
   }
   return static_cast<std::int64_t>(done);
+}
+
+bool File::replaceAt(std::int64_t offset, const void* buffer, std::size_t n) {
+  const std::int64_t length = size();
+  if (length < 0 || offset < 0) return false;
+  const auto want = static_cast<std::int64_t>(n);
+  std::vector<char> old(static_cast<std::size_t>(offset < length ? std::min(length - offset, want) : 0));
+  if (!old.empty() && readAt(offset, old.data(), old.size()) != static_cast<std::int64_t>(old.size()))
+    return false;
+  if (!seek(offset)) return false;
+  const std::int64_t done = write(buffer, n);
+  if (done == want) return true;
+  const int error = errno ? errno : EIO;
+  // Only what the write reached has changed.
+  const std::int64_t changed = std::min<std::int64_t>(done, static_cast<std::int64_t>(old.size()));
+  if (changed > 0 && seek(offset)) write(old.data(), static_cast<std::size_t>(changed));
+  if (offset + want > length) truncate(length);
+  errno = error;
+  return false;
 }
 
 bool File::truncate(std::int64_t length) { return fd_ >= 0 && ::ftruncate(fd_, length) == 0; }

@@ -45,6 +45,12 @@ class File {
   // Reads as read does, at offset, in one call and without moving the
   // position: for passes that read records in any order.
   std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n);
+  // Writes a record over the bytes at offset (or behind the end) in one
+  // call. When the system cuts it short (a full disk, the file size limit),
+  // the bytes it reached get their old values back and a file it made longer
+  // gets its old length, so the file holds the old record or the new one,
+  // never a mix. True when all n bytes are written; else errno says why.
+  bool replaceAt(std::int64_t offset, const void* buffer, std::size_t n);
   bool truncate(std::int64_t length);
   bool sync();
   // Takes an exclusive advisory lock on the whole file, so that programs that

@@ -292,4 +292,73 @@ TEST_F(RewriteFaults, EveryRewriteLeavesTheOldFileOrTheNewOneAndSaysSoOnFailure)
   std::printf("fault table: %zu rewrites, %d cases\n", std::size(rewrites), cases);
 }
 
+// The writes of one record in place, over an old record and behind the last
+// one, cut short halfway by a full disk: the call fails and the file keeps
+// every byte it had.
+TEST_F(RewriteFaults, ARecordWriteCutShortLeavesTheFileAsItWas) {
+  struct RecordWrite {
+    const char* name;
+    std::function<std::string(RewriteFaults&)> prepare;  // the file
+    std::function<bool(int n)> write;                      // record n
+    int records;                                           // in the file
+  };
+  const RecordWrite writes[] = {
+      {"tape",
+       [](RewriteFaults& t) {
+         writeText(t.file("tapes.rbf"), recordsOf(CURRENT_VERSION_TAG, bands(2)));
+         return t.file("tapes.rbf");
+       },
+       [this](int n) {
+         TAPE tape = bands(1)[0];
+         std::memset(tape.comment1, 'x', sizeof tape.comment1);
+         std::int16_t record = static_cast<std::int16_t>(n);
+         LABELPREFS prefs{};
+         return WRITETAPE(file("tapes.rbf").c_str(), tape, record, prefs) == 1;
+       },
+       3},
+      {"filter set",
+       [](RewriteFaults& t) {
+         EXPECT_TRUE(CreateFilterFile(t.file(FILTER_FILE_NAME)));
+         return t.file(FILTER_FILE_NAME);
+       },
+       [this](int n) {
+         TAPEFILTER set;
+         set.ResetFilterRecord();
+         std::memset(set.artistText, 'x', sizeof set.artistText - 1);
+         std::strcpy(set.setName, "Replacement");
+         return WriteFilterRecord(file(FILTER_FILE_NAME), n, set);
+       },
+       2},
+      {"font group",
+       [](RewriteFaults&) {
+         EXPECT_EQ(CountFontGroups(), 0);
+         FONTGROUP group{};
+         std::strcpy(group.groupName, "Old");
+         EXPECT_TRUE(WriteFontGroup(0, group));
+         return FontGroupsPath();
+       },
+       [](int n) {
+         FONTGROUP group{};
+         std::memset(group.groupName, 'x', 31);
+         return WriteFontGroup(n, group);
+       },
+       1},
+  };
+  for (const RecordWrite& w : writes) {
+    for (const bool over : {true, false}) {
+      SCOPED_TRACE(std::string(w.name) + (over ? " over the last record" : " behind the last record"));
+      clean();
+      const std::string path = w.prepare(*this);
+      const std::string old = readText(path);
+      plat::faults::clearFileFaults();
+      plat::faults::failFileCall(FilePoint::Write, 1, ENOSPC);
+      errno = 0;
+      EXPECT_FALSE(w.write(over ? w.records - 1 : w.records));
+      EXPECT_EQ(errno, ENOSPC);
+      plat::faults::clearFileFaults();
+      EXPECT_TRUE(readText(path) == old);
+    }
+  }
+}
+
 }  // namespace

@@ -129,11 +129,8 @@ bool WriteFilterRecord(const std::string& path, std::int32_t n, const TAPEFILTER
   Bytes bytes;
   EncodeFilterRecord(filter, bytes);
   const std::int64_t offset = static_cast<std::int64_t>(n) * static_cast<std::int64_t>(FILTER_RECORD_SIZE);
-  const bool written = file.seek(offset) &&
-                       file.write(bytes, FILTER_RECORD_SIZE) == static_cast<std::int64_t>(FILTER_RECORD_SIZE);
-  if (!written) {
-    // A half-written new record must not count as a set.
-    if (n == count) file.truncate(oldSize);
+  // A write cut short leaves the set as it was, and no half-written new set.
+  if (!file.replaceAt(offset, bytes, FILTER_RECORD_SIZE)) {
     file.close();
     return false;
   }

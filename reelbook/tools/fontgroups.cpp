@@ -177,8 +177,10 @@ bool ReadFontGroup(int n, FONTGROUP& group) {
 bool WriteFontGroup(int n, const FONTGROUP& group) {
   if (n < 0) return false;
   plat::File file;
-  return file.open(FontGroupsPath(), plat::FileMode::ReadWrite) && file.seek(n * kGroupSize) &&
-         file.write(&group, sizeof group) == kGroupSize && file.sync() && file.close();
+  // A write cut short leaves the group as it was.
+  return file.open(FontGroupsPath(), plat::FileMode::ReadWrite) &&
+         file.replaceAt(static_cast<std::int64_t>(n) * kGroupSize, &group, sizeof group) && file.sync() &&
+         file.close();
 }
 
 bool RemoveFontGroupRecord(int n) {
