@@ -256,7 +256,13 @@ int writeAccessError(const std::string& path) {
 
 AtomicFileWriter::~AtomicFileWriter() { abort(); }
 
-bool AtomicFileWriter::open(const std::string& target) {
+bool AtomicFileWriter::open(const std::string& target) { return openWithMode(target, -1); }
+
+bool AtomicFileWriter::open(const std::string& target, unsigned mode) {
+  return openWithMode(target, static_cast<int>(mode & 07777));
+}
+
+bool AtomicFileWriter::openWithMode(const std::string& target, int mode) {
   abort();
   // Through a symbolic link the file it names is replaced, not the link.
   target_ = target;
@@ -275,15 +281,22 @@ bool AtomicFileWriter::open(const std::string& target) {
   if (fd < 0) return false;
   ::close(fd);
   temp_ = pattern.data();
-  // Keep the permissions of the file being replaced.
+  // Keep the permissions of the file being replaced. Bits asked for are set
+  // once the file is open: without a write bit the open would be refused.
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0)
-    ::chmod(temp_.c_str(), st.st_mode & 07777);
-  else
-    ::chmod(temp_.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  if (mode < 0) {
+    if (::stat(target_.c_str(), &st) == 0)
+      ::chmod(temp_.c_str(), st.st_mode & 07777);
+    else
+      ::chmod(temp_.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  }
   if (!file_.open(temp_, FileMode::ReadWrite)) {
     ::unlink(temp_.c_str());
     temp_.clear();
+    return false;
+  }
+  if (mode >= 0 && ::chmod(temp_.c_str(), static_cast<mode_t>(mode)) != 0) {
+    abort();
     return false;
   }
   return true;

@@ -83,6 +83,8 @@ class AtomicFileWriter {
 
   // Starts a new file that will replace `target`.
   bool open(const std::string& target);
+  // The same, with exactly these permission bits rather than the target's.
+  bool open(const std::string& target, unsigned mode);
   bool write(const void* buffer, std::size_t n);
   std::int64_t written() const { return written_; }
   // Flushes, checks that the file holds every byte written, and renames it over
@@ -92,6 +94,8 @@ class AtomicFileWriter {
   void abort();
 
  private:
+  bool openWithMode(const std::string& target, int mode);  // mode -1: the target's
+
   File file_;
   std::string target_;
   std::string temp_;

@@ -1,6 +1,8 @@
 // Desktop entries, the menu folder and the MIME type (see desktopfiles.h).
 #include "platform/setup/desktopfiles.h"
 
+#include "platform/core/file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -87,33 +89,12 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
     fs::create_directories(target.parent_path(), ec);
     if (ec) return fail(error, target.parent_path().string(), ec.message());
   }
-  const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return fail(error, path, std::strerror(errno));
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return fail(error, path, std::strerror(e));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // The mode as asked, whatever the umask made of it.
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-    const int e = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return fail(error, path, std::strerror(e));
-  }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temporary.c_str());
-    return fail(error, path, std::strerror(e));
-  }
+  // Through the layer's whole-file rewrite: a new file beside the old one,
+  // flushed and renamed over it, so an interruption leaves one or the other.
+  AtomicFileWriter writer;
+  errno = 0;
+  if (!writer.open(path, mode) || !writer.write(contents.data(), contents.size()) || !writer.commit())
+    return fail(error, path, std::strerror(errno ? errno : EIO));
   return true;
 }
 

@@ -3,7 +3,7 @@
 // device makes them fail. Afterwards the file is byte for byte the old one
 // or the new one, a failure reached the user (the message box of the command,
 // or the failure result of a rewrite that shows no window), and nothing is
-// left beside the file.
+// left beside the file. The setup program's file replacement is among them.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,6 +21,7 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/msgbox.h"
+#include "platform/setup/desktopfiles.h"
 #include "platform/testsupport/tempdir.h"
 #include "reelbook/app/commands.h"
 #include "reelbook/app/sortcatalog.h"
@@ -238,6 +239,17 @@ TEST_F(RewriteFaults, EveryRewriteLeavesTheOldFileOrTheNewOneAndSaysSoOnFailure)
          return failedUnless(plat::writeProfileString("Reelbook", "X", "250", "reelbook.ini"));
        },
        "failed"},
+      {"setup's file replacement",
+       [](RewriteFaults& t) {
+         writeText(t.file("reelbook.desktop"), "[Desktop Entry]\nName=Old\n");
+         return t.file("reelbook.desktop");
+       },
+       [](RewriteFaults& t) {
+         std::string error;
+         const bool ok = plat::replaceFile(t.file("reelbook.desktop"), "[Desktop Entry]\nName=Reelbook\n", &error);
+         return ok ? std::string() : "failed: " + error;
+       },
+       "failed: "},
   };
 
   int cases = 0;
