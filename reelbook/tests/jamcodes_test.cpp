@@ -184,6 +184,8 @@ TEST_F(JamCodes, TableEndsAtTheFirstMissingOrNamelessKey) {
       {{"JamCode1=A,Arial,a", "JamCode2=", "JamCode3=C,Arial,c"}, 1},
       {{"JamCode1=A,Arial,a", "JamCode2=,,,", "JamCode3=C,Arial,c"}, 1},
       {{"JamCode2=B,Arial,b"}, 0},
+      // A name that begins with a NUL byte is an empty name, not a code.
+      {{"JamCode1=A,Arial,a", std::string("JamCode2=\0B,Arial,b", 20), "JamCode3=C,Arial,c"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys.front());
@@ -377,6 +379,37 @@ TEST_F(JamCodes, LoadStoreLoadGivesTheSameTable) {
   reload();
   EXPECT_EQ(describeTable(), first);
   EXPECT_EQ(description(record(3)), "");
+}
+
+TEST_F(JamCodes, BlankOrQuotedTextsKeepTheirFieldsThroughStoreAndLoad) {
+  struct Case {
+    const char* what;
+    std::string line, description;
+    std::string expected;  // describeTable() of code 1, after each load
+  };
+  const Case cases[] = {
+      {"a blank name", ", ,Arial,>,0,1,0,700,0,0,0,1", "", " |Arial|>|0 1 0 700 0 0 0 0 1 / "},
+      {"a name and a description with blanks around them",
+       "\"  Gap  ,Arial,>,0,0,0,400,0,0,0,0\"", "\" all around \"",
+       "  Gap  |Arial|>|0 0 0 400 0 0 0 0 0 /  all around "},
+      {"texts that are quoted themselves", "'\"Quote\",Arial,\",0,0,0,400,0,0,0,0'",
+       "\"'Said'\"", "\"Quote\"|Arial|\"|0 0 0 400 0 0 0 0 0 / 'Said'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeIni({"[Jam-Codes]", "JamCode1=" + c.line, "JamCode2=Next,Arial,n",
+              "[Jam-Code Descriptions]", "JCDescript1=" + c.description});
+    LoadJamCodes();
+    ASSERT_EQ(LabelPrefs.jamCodeCount, 2);
+    ASSERT_EQ(describeTable()[1], c.expected);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(WriteJamCodes());
+      reload();
+      ASSERT_EQ(LabelPrefs.jamCodeCount, 2);
+      EXPECT_EQ(describeTable()[1], c.expected);
+      EXPECT_EQ(describe(record(2)), "Next|Arial|n|0 0 0 0 0 0 0 0 0");
+    }
+  }
 }
 
 TEST_F(JamCodes, AStoreThatCannotBeWrittenKeepsTheOldCodesAndSaysSo) {

@@ -102,13 +102,16 @@ bool readJamCode(int n, JAMCODE& code) {
   // No name (an empty value, or nothing but commas) ends the codes, as an
   // empty codeName does for every reader of the table.
   if (fields.empty()) return false;
+  auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+  // A name that the record cannot hold (a NUL byte first) ends them too: the
+  // count must never include a record that the readers take for the end.
+  setText(code.codeName, decodeText(field(0)));
+  if (plat::fieldLength(code.codeName, sizeof code.codeName) == 0) return false;
 
   plat::readProfileString(JAM_CODE_DESCRIPTIONS_SECTION, keyName("JCDescript", n).c_str(),
                           NO_DESCRIPTION_TEXT, code.description, sizeof code.description,
                           IniFileName);
 
-  auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-  setText(code.codeName, decodeText(field(0)));
   setText(code.symbolFace, decodeText(field(1)));
   if (field(2).find(NO_SYMBOL_TEXT) == std::string_view::npos)
     setText(code.symbolText, decodeText(field(2)));
@@ -159,6 +162,19 @@ std::string encodeText(std::string_view text) {
   return field;
 }
 
+// A value as written, so that it reads back as it is: the settings engine
+// trims blanks and tabs off a value and takes off one pair of surrounding
+// quotes, so a value that would lose either is put in quotes of its own. A
+// blank name would otherwise vanish, and every later field slide one place.
+std::string readsBack(std::string value) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                      value.back() == value.front();
+  if (!value.empty() && (blank(value.front()) || blank(value.back()) || quoted))
+    return '"' + value + '"';
+  return value;
+}
+
 std::string textForm(const JAMCODE& code) {
   std::string face = storedText(code.symbolFace);
   std::string symbol = storedText(code.symbolText);
@@ -178,7 +194,7 @@ std::string textForm(const JAMCODE& code) {
     line += ',';
     line += std::to_string(value);
   }
-  return line;
+  return readsBack(line);
 }
 
 }  // namespace
@@ -239,7 +255,7 @@ bool WriteJamCodes() {
     if (plat::fieldLength(code.codeName, sizeof code.codeName) == 0) break;
     batch.writeString(JAM_CODES_SECTION, keyName("JamCode", n).c_str(), textForm(code).c_str());
     batch.writeString(JAM_CODE_DESCRIPTIONS_SECTION, keyName("JCDescript", n).c_str(),
-                      storedText(code.description).c_str());
+                      readsBack(storedText(code.description)).c_str());
   }
   plat::unlockBlock(JamCodeTable);
   return batch.commit();
