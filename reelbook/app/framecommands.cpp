@@ -26,6 +26,7 @@
 #include "reelbook/app/preview.h"
 #include "reelbook/app/qdeckmain.h"
 #include "reelbook/app/songwindow.h"
+#include "reelbook/app/tapeblock.h"
 #include "reelbook/app/tapelist.h"
 #include "reelbook/tools/jamcodedlg.h"
 #include "reelbook/tools/filterdialog.h"
@@ -260,16 +261,15 @@ void QdeckMain::CopyTape() {
   }
   // The record as the file holds it, not as a window may have changed it.
   if (!ReadCurrentTape(CurrentRecord, this)) return;
-  std::string block(kTapeClipboardBlockSize, '\0');
-  std::memcpy(block.data(), static_cast<const void*>(&CurrentTape), sizeof CurrentTape);
-  plat::setClipboardData(kTapeClipboardType, block);
+  plat::setClipboardData(kTapeClipboardType, TapeClipboardBlock(CurrentTape));
 }
 
 void QdeckMain::PasteTape() {
   if (!CatalogReady()) return;
   // Only a block this program put there, and one that holds a whole record.
   const std::optional<std::string> block = plat::clipboardData(kTapeClipboardType);
-  if (!block || block->size() < sizeof(TAPE) || block->size() > kTapeClipboardBlockSize) {
+  TAPE tape;
+  if (!block || !TapeFromClipboardBlock(*block, tape)) {
     if (UseBeeps) MessageBeep(0);
     MessageBox(this, "Clipboard does not contain valid Reelbook data.", "Reelbook - Clipboard Error",
                MB_OK | MB_ICONEXCLAMATION);
@@ -287,8 +287,6 @@ void QdeckMain::PasteTape() {
     return;
   }
 
-  TAPE tape;
-  std::memcpy(static_cast<void*>(&tape), block->data(), sizeof tape);
   // At the file's real end: another copy of the program may have appended
   // since this one counted. Nothing changes here until the tape is written.
   std::int16_t record = RecordCount;

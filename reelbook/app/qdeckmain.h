@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gui/frame.h"
+#include "reelbook/app/tapeblock.h"
 
 class CancelDialog;
 class TCommandEnabler;
@@ -106,7 +107,7 @@ class QdeckMain : public TDecoratedFrame {
 };
 
 inline constexpr char kTapeClipboardType[] = "application/x-reelbook-tape";
-inline constexpr std::size_t kTapeClipboardBlockSize = 1820;
+inline constexpr std::size_t kTapeClipboardBlockSize = kTapeBlockSize;  // app/tapeblock.h
 
 // The welcome timer's tick (timer 412 of the frame, every 900 ms): the
 // welcome window closes at the sixth tick and the timer stops. Returns 0.
