@@ -3,6 +3,7 @@
 // changes its own key and no other value; the start-up reads (frame settings,
 // list layouts, default label fonts) and the preferences' write-through run
 // on the input.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,13 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plat::writeProfileString(section.c_str(), "FuzzProbeKey", "probe value", file)) {
       fuzz::check(plat::readProfileString(section.c_str(), "FuzzProbeKey", "", file) == "probe value",
                   "written value does not read back");
-      Values after = everything(file);
+      // Key names compare without regard to case (a piece of a name with a
+      // NUL in it may spell the probe's key too).
+      auto probe = [&section](const std::string& where) {
+        if (where.compare(0, section.size() + 1, section + "]") != 0) return false;
+        std::string key = where.substr(section.size() + 1);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key == "fuzzprobekey";
+      };
       Values without;
-      for (auto& entry : after)
-        if (entry.first != section + "]FuzzProbeKey") without.push_back(std::move(entry));
+      for (auto& entry : everything(file))
+        if (!probe(entry.first)) without.push_back(std::move(entry));
       Values old;
       for (const auto& entry : before)
-        if (entry.first != section + "]FuzzProbeKey") old.push_back(entry);
+        if (!probe(entry.first)) old.push_back(entry);
       fuzz::check(without == old, "a write changed another value");
     }
   }
