@@ -196,7 +196,7 @@ int ListControl::FindExactString(int startAfter, const char* text) const {
 
 int ListControl::SetItemData(int index, std::uint32_t data) {
   if (index < 0 || index >= model_->count()) return -1;
-  model_->setData(index, data);
+  model_->setLineData(index, data);
   return 0;
 }
 

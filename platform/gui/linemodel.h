@@ -39,7 +39,7 @@ class LineModel : public QAbstractListModel {
   int count() const { return count_; }
   // row must be below count().
   const Line& line(int row) const { return *slot(row); }
-  void setData(int row, std::uint32_t data) { slot(row)->data = data; }
+  void setLineData(int row, std::uint32_t data) { slot(row)->data = data; }
 
   // The row after the last line that does not sort behind text (NUL-terminated).
   int upperBound(const char* text, int (*compare)(const char*, const char*)) const;

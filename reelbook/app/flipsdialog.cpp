@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kSlots = SideBLists::kSlots;
-constexpr int kTape2FirstSlot = SideBLists::kTape2FirstSlot;
-
 // The grades the descriptive scale offers, one for each of its words.
 constexpr int kDescriptiveGrades[] = {0, 1, 2, 4, 6, 9, 11, 14};
 

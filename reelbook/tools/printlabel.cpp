@@ -29,7 +29,6 @@ const char* const LineStyleNames[LINE_STYLE_COUNT] = {
 
 namespace {
 
-constexpr int kSlots = SideBLists::kSlots;
 constexpr int kTape2FirstSlot = SideBLists::kTape2FirstSlot;
 constexpr char kOutlineKey[] = "OutlineType";
 constexpr char kFoldKey[] = "FoldLineType";
