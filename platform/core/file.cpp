@@ -273,33 +273,8 @@ bool AtomicFileWriter::openWithMode(const std::string& target, int mode) {
   }
   written_ = 0;
   failed_ = false;
-  std::vector<char> pattern(target_.begin(), target_.end());
-  const std::string suffix = ".new-XXXXXX";
-  pattern.insert(pattern.end(), suffix.begin(), suffix.end());
-  pattern.push_back('\0');
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  temp_ = pattern.data();
-  // Keep the permissions of the file being replaced. Bits asked for are set
-  // once the file is open: without a write bit the open would be refused.
-  struct stat st {};
-  if (mode < 0) {
-    if (::stat(target_.c_str(), &st) == 0)
-      ::chmod(temp_.c_str(), st.st_mode & 07777);
-    else
-      ::chmod(temp_.c_str(), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-  }
-  if (!file_.open(temp_, FileMode::ReadWrite)) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
-  if (mode >= 0 && ::chmod(temp_.c_str(), static_cast<mode_t>(mode)) != 0) {
-    abort();
-    return false;
-  }
-  return true;
+  removeRewriteLeftovers(target_);
+  return openRewriteTemporary(target_, temp_, file_, mode);
 }
 
 bool AtomicFileWriter::write(const void* buffer, std::size_t n) {
@@ -319,19 +294,22 @@ bool AtomicFileWriter::commit() {
   }
   bool ok = file_.sync() && file_.size() == written_;
   ok = file_.close() && ok;
+  // An unnamed new file gets its name only now: a crash before here leaves nothing.
+  if (ok) ok = nameRewriteTemporary(target_, temp_);
   if (ok) {
     if (const int fault = faults::injected(faults::FilePoint::Rename)) {
       errno = fault;
       ok = false;
     } else {
-      ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+      ok = ::rename(temp_.name.c_str(), target_.c_str()) == 0;
     }
   }
   if (!ok) {
     abort();
     return false;
   }
-  temp_.clear();
+  temp_.name.clear();
+  discardRewriteTemporary(temp_);
   // Make the rename itself durable.
   std::vector<char> dir(target_.begin(), target_.end());
   dir.push_back('\0');
@@ -347,8 +325,7 @@ void AtomicFileWriter::abort() {
   // The caller reports the error of the call that failed, not of the clean-up.
   const int error = errno;
   file_.close();
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  discardRewriteTemporary(temp_);
   errno = error;
 }
 

@@ -7,12 +7,15 @@
 // AtomicFileWriter is how whole files are rewritten: the new contents go to a
 // temporary file beside the target, which is flushed to disk, checked for its
 // size and renamed over the target. An interruption at any point leaves either
-// the old file or the new one, never a mix.
+// the old file or the new one, never a mix, and no temporary behind
+// (platform/core/tempfile.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/core/tempfile.h"
 
 namespace plat {
 
@@ -81,7 +84,8 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Starts a new file that will replace `target`.
+  // Starts a new file that will replace `target`, after removing what
+  // interrupted rewrites of `target` left beside it.
   bool open(const std::string& target);
   // The same, with exactly these permission bits rather than the target's.
   bool open(const std::string& target, unsigned mode);
@@ -98,7 +102,7 @@ class AtomicFileWriter {
 
   File file_;
   std::string target_;
-  std::string temp_;
+  RewriteTemporary temp_;
   std::int64_t written_ = 0;
   bool failed_ = false;
 };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/file.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/text1252.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -121,6 +122,8 @@ void QdeckMain::OpenCatalogFile() {
     FileError(this, "Unable to open the file: " + shown(path) + "  ");
     return;
   }
+  // What a conversion, pack or sort killed part-way left beside the file.
+  plat::removeRewriteLeftovers(path);
   const std::int64_t length = plat::fileLength(path);
   const std::int64_t records = length < 0 ? 0 : length / TAPE_RECORD_SIZE;
   if (records < 1) {

@@ -470,6 +470,20 @@ TEST_F(OpenCatalogTest, EveryRefusedFileIsLeftAsItWasAndThePreviousCatalogStaysO
   }
 }
 
+// The open removes what a rewrite of the file killed part-way left beside it,
+// and nothing of the user's.
+TEST_F(OpenCatalogTest, TheOpenRemovesTheTemporariesOfAKilledRewrite) {
+  MessageBoxScript boxes;  // none
+  const std::string path = file("tapes.rbf");
+  mainframe::writeCatalog(path, {makeTape("A", "19770101", "X")});
+  plat::testing::writeText(file("tapes.rbf.new-k7Qz2B"), std::string(3 * TAPE_RECORD_SIZE, 'x'));
+  plat::testing::writeText(file("tapes.rbf.new-notes"), "the user's");
+  openNamed(path);
+  EXPECT_EQ(CatalogPath, path);
+  EXPECT_FALSE(std::filesystem::exists(file("tapes.rbf.new-k7Qz2B")));
+  EXPECT_TRUE(std::filesystem::exists(file("tapes.rbf.new-notes")));
+}
+
 // Older files are converted once, as a whole, and then open like any other.
 TEST_F(OpenCatalogTest, OlderFilesAreConvertedOnceAndThenOpen) {
   struct Case {

@@ -120,6 +120,11 @@ TEST(AtomicFileWriter, AShortFileIsNeverCommitted) {
   }
   {
     SCOPED_TRACE("bytes lost after the writes");
+    // A named temporary, so that the test can reach it.
+    plat::setUnnamedTemporariesForTesting(false);
+    struct Restore {
+      ~Restore() { plat::setUnnamedTemporariesForTesting(true); }
+    } restore;
     AtomicFileWriter w;
     ASSERT_TRUE(w.open(path));
     ASSERT_TRUE(w.write(block.data(), block.size()));
