@@ -77,8 +77,7 @@ enum class Generation { Headerless, Direr010, Current };
 
 TAPE clearedTape() {
   TAPE t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.ClearData();
+  bench::clearTape(t);
   return t;
 }
 
@@ -125,25 +124,23 @@ TAPE makeTape(Lcg& g, Generation generation) {
 // A catalog of kTapes tapes: a headerless one is tapes only, the others have
 // their header in front. For the pack one tape in four is marked deleted.
 Bytes makeCatalog(Generation generation, bool marked, std::uint32_t seed) {
-  Bytes bytes;
-  auto append = [&bytes](const TAPE& t) {
-    const char* p = reinterpret_cast<const char*>(&t);
-    bytes.insert(bytes.end(), p, p + sizeof t);
-  };
-  if (generation != Generation::Headerless) {
+  const bool headerless = generation == Generation::Headerless;
+  // A headerless file is tapes only: its first tape takes the header's place.
+  Bytes bytes = bench::catalogImage(headerless ? kTapes - 1 : kTapes);
+  if (!headerless) {
     TAPE header = clearedTape();
     plat::setFieldText(header.date, sizeof header.date,
                        generation == Generation::Direr010 ? VERSION_TAG_GEN2 : CURRENT_VERSION_TAG);
     plat::setFieldText(header.songs[PERSONAL_NAME].title, sizeof header.songs[PERSONAL_NAME].title,
                        "Wendell Quarrie");
     plat::setFieldText(header.location, sizeof header.location, "14 Lanternfish Row");
-    append(header);
+    bench::putRecord(bytes, 0, header);
   }
   Lcg g(seed);
   for (int n = 0; n < kTapes; ++n) {
     TAPE t = makeTape(g, generation);
     if (marked && g.below(4) == 0) t.deleted = 1;
-    append(t);
+    bench::putRecord(bytes, headerless ? n : n + 1, t);
   }
   return bytes;
 }
@@ -195,12 +192,6 @@ int runCase(const std::string& name, const std::string& path, bool named) {
 Bytes readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
 }
 
 // The names in the folder other than the catalog.
@@ -283,7 +274,7 @@ Tally loop(const std::string& self, const Rewrite& rewrite, const std::string& f
   Bytes newBytes;
   std::vector<double> times;
   for (int i = 0; i < 3; ++i) {
-    if (!writeFile(path, oldBytes)) fail("cannot write " + path);
+    bench::writeImage(path, oldBytes, "kill_loop");
     Child child = startCase(self, rewrite, path, messages, named);
     if (child.pid < 0 || !waitForStart(child)) fail(std::string("cannot start the ") + rewrite.name);
     const auto start = std::chrono::steady_clock::now();
@@ -302,7 +293,7 @@ Tally loop(const std::string& self, const Rewrite& rewrite, const std::string& f
   tally.rewriteMs = bench::median(times);
   const double window = tally.rewriteMs * 1.1;
   for (int run = 0; run < runs; ++run) {
-    if (!writeFile(path, oldBytes)) fail("cannot write " + path);
+    bench::writeImage(path, oldBytes, "kill_loop");
     const auto delay = std::chrono::microseconds(
         static_cast<long>(window * 1000.0 * (moments.next() & 0xFFFFFF) / double(0x1000000)));
     Child child = startCase(self, rewrite, path, messages, named);
