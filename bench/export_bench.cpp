@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchframe.h"
 #include "bench/benchsupport.h"
 #include "platform/core/fieldtext.h"
 #include "platform/core/file.h"
@@ -106,12 +107,7 @@ void makeCatalog(const std::string& path, bool worst) {
 // The export in the program's frame, open on the catalog: the time from OK
 // to the dialog closed.
 double exportInFrame(const std::string& name, const std::string& path, long& bytes) {
-  QdeckMain* frame = MakeMainFrame();
-  frame->Create();
-  frame->Show(SW_SHOWNORMAL);
-  PendingFileName = path;
-  frame->OpenCatalogFile();
-  plat::drainMessages();
+  QdeckMain* frame = bench::frameOpenOn(path);
   if (ListIndexMap.empty()) return -1;
   const std::string out = path + "." + name + ".txt";
   std::filesystem::remove(out);

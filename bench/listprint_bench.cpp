@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchframe.h"
 #include "bench/benchsupport.h"
 #include "platform/core/fieldtext.h"
 #include "platform/gui/application.h"
@@ -82,12 +83,7 @@ long pdfPages(const std::string& path) {
 // Print in the program's frame, open on the catalog: the time from Print to
 // the PDF written.
 double printInFrame(const std::string& path, long& pages) {
-  QdeckMain* frame = MakeMainFrame();
-  frame->Create();
-  frame->Show(SW_SHOWNORMAL);
-  PendingFileName = path;
-  frame->OpenCatalogFile();
-  plat::drainMessages();
+  QdeckMain* frame = bench::frameOpenOn(path);
   if (ListIndexMap.empty()) return -1;
   const std::string pdf = path + ".pdf";
   plat::setTestPrinterQueues(std::vector<std::string>{});

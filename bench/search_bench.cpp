@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchframe.h"
 #include "bench/benchsupport.h"
 #include "platform/core/fieldtext.h"
 #include "platform/core/file.h"
@@ -106,12 +107,7 @@ void makeCatalog(const std::string& path) {
 // The search in the program's frame, open on the catalog: the time from
 // the command to the hits shown.
 double searchInFrame(const std::string& name, const std::string& path, long& rows) {
-  QdeckMain* frame = MakeMainFrame();
-  frame->Create();
-  frame->Show(SW_SHOWNORMAL);
-  PendingFileName = path;
-  frame->OpenCatalogFile();
-  plat::drainMessages();
+  QdeckMain* frame = bench::frameOpenOn(path);
   if (ListIndexMap.empty()) return -1;
   const std::vector<std::string> songs = repertoire();
   DarIde_SongSearchDialog* window = nullptr;

@@ -211,8 +211,7 @@ bool writeMenuFolder(const std::string& menuFile, const std::string& directoryFi
   if (!replaceFile(xdgDataHome() + "/desktop-directories/" + directoryFile, directory, error))
     return false;
   std::string menu =
-      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-      " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+      // Menu readers need no document type; the root element names the format.
       "<Menu>\n"
       "  <Name>Applications</Name>\n"
       "  <Menu>\n"
