@@ -315,7 +315,8 @@ TEST_F(Setup, RunAfterInstallStartsTheInstalledProgram) {
 TEST_F(Setup, TheReadmeOpensInTheEditorOfWinIni) {
   makeDistribution();
   const std::string editor = home.path() + "/editor";
-  writeText(editor, "#!/bin/sh\necho \"$1\" > \"$0.arg\"\n");
+  // Written beside and renamed, so the mark appears whole to the waiting test.
+  writeText(editor, "#!/bin/sh\necho \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.arg\"\n");
   fs::permissions(editor, fs::perms::owner_all);
   struct Case {
     std::string txt;

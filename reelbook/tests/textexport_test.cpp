@@ -204,10 +204,13 @@ class ExportDialogTest : public MainFrameTest {
   // An editor that writes its argument count and arguments, one a line.
   std::string fakeEditor() {
     const std::string script = file("editor.sh");
-    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + file("editor-args") + "'\n");
+    // Written beside and renamed, so the file appears whole to the waiting test.
+    const std::string args = file("editor-args");
+    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + args + ".part' && mv '" + args +
+                          ".part' '" + args + "'\n");
     ::chmod(script.c_str(), 0755);
     EXPECT_TRUE(plat::writeProfileString("Extensions", "txt", (script + " --ignored").c_str(), "win.ini"));
-    return file("editor-args");
+    return args;
   }
 
   static std::string waitForFile(const std::string& path, int ms) {
